@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets up, builds the test configuration (sanitizers on) and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup-deps.sh test
+cmake --preset test >/dev/null
+cmake --build --preset test
+ctest --preset test -j"$(nproc)"

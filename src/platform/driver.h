@@ -1,0 +1,45 @@
+// What tests and tools use to drive the headless platform: the key state and
+// pad word the game will read, the picture it drew, the sounds it played and
+// the random seed. The game's own code never includes this.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::driver {
+
+// Sets the headless key state the game reads next; codes outside 0-255 are ignored.
+void setKey(int code, bool held);
+void releaseAllKeys();
+// The pad 1 word the game reads next (0: no pad).
+void setPad(std::uint32_t bits);
+
+// The draw screen as 0x00RRGGBB pixels, row by row, 640 x 480.
+const std::uint32_t* screenPixels();
+// One pixel of the draw screen; 0 outside.
+std::uint32_t screenPixel(int x, int y);
+// Writes the draw screen as a PNG file; false on failure.
+bool saveScreenPng(const char* path);
+
+// What the sound operations were asked to do, in order (headless only).
+struct SoundEvent {
+  enum class Kind { Play, Volume };
+  Kind kind;
+  SoundHandle sound;
+  int copy;        // Play: the playback copy used (0-based)
+  PlayType type;   // Play
+  bool fromStart;  // Play
+  int volume;      // Volume
+};
+const std::vector<SoundEvent>& soundEvents();
+void clearSoundEvents();
+
+// Re-seeds the random integers (the clock seeds them at initialise).
+void seedRandom(std::uint32_t seed);
+
+// The next processMessages() reports the end, as if the window were closed.
+void requestQuit();
+
+}  // namespace platform::driver

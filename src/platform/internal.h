@@ -1,0 +1,30 @@
+// Shared state and hooks between the parts of the platform layer. Not for
+// game code: only src/platform/*.cpp include this.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::internal {
+
+// The backend chosen by initialise(); Headless before it.
+Backend backend();
+
+// Subsystem start and stop, called by initialise() and shutdown() in this
+// order: images, text, sound (stop in reverse). false makes initialise fail.
+bool imagesStart();
+void imagesStop();
+bool textStart();
+void textStop();
+bool soundStart(Backend backend);
+void soundStop();
+
+// Seeds the random integers from the clock (initialise).
+void seedRandomFromClock();
+
+// The draw screen: 640 x 480 pixels 0x00RRGGBB, row by row.
+std::uint32_t* screenPixels();
+
+}  // namespace platform::internal

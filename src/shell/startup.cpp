@@ -1,0 +1,22 @@
+#include "shell/startup.h"
+
+#include "shell/assets.h"
+#include "shell/option_data.h"
+
+int startUp(platform::Backend backend) {
+  platform::setWindowIcon(101);
+  platform::setWindowTitle("ザンベルト -Zanvelt-");
+  platform::setWindowResizable(true, true);
+  platform::setWindowedMode(true);
+  if (platform::initialise(backend) == -1) return -1;
+  platform::setDrawScreenBack();
+
+  OptionData options;
+  readOptionFile(options);
+  applyOptions(options);
+
+  loadAssets();
+  return 0;
+}
+
+void shutDown() { platform::shutdown(); }
