@@ -1,0 +1,21 @@
+// Creating the scenes by name, so that a scene can start another one without
+// reaching into its folder (the play scene hands over to the clear screen and
+// the title, which live above it).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "shell/game_loop.h"
+
+// Each returns the new scene, or null when there is no memory for it; a
+// caller then finishes with no successor, which ends the program as if the
+// player had quit. Called from a scene's update, when it finishes.
+
+// The title scene (scenes/title_menu.cpp).
+std::unique_ptr<GameLoop> makeTitleMenu();
+// The clear screen for a play time in frames (scenes/game_clear.cpp). It
+// captures the draw screen as it is at the call.
+std::unique_ptr<GameLoop> makeGameClear(std::int32_t clearTime);
+// The play scene, new or continued from "save.dat" (play/main_game.cpp).
+std::unique_ptr<GameLoop> makeMainGame(bool loadProgress);
