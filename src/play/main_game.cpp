@@ -81,8 +81,7 @@ void MainGame::update() {
     grid->stepTint();
     effects->updateAll();
     if (goalFrames == GoalSequenceFrames) {
-      successor = makeGameClear(clock);
-      done = true;
+      finishScene(*this, makeGameClear(clock));
     }
     return;
   }
@@ -102,12 +101,10 @@ void MainGame::update() {
         paused = false;
         break;
       case PauseChoice::Restart:
-        successor = makeMainGame(true);
-        done = true;
+        finishScene(*this, makeMainGame(true));
         break;
       case PauseChoice::Title:
-        successor = makeTitleMenu();
-        done = true;
+        finishScene(*this, makeTitleMenu());
         break;
       case PauseChoice::Stay:
         break;

@@ -1,7 +1,5 @@
 #include "play/pause_menu.h"
 
-#include <algorithm>
-
 #include "play/save_data.h"
 #include "shell/assets.h"
 #include "shell/menu_cursor.h"
@@ -21,10 +19,6 @@ constexpr int ColonDotY[ColonDotCount] = {394, 414, 394, 414};
 constexpr double GlideKeep = 9.0;
 constexpr double GlideDivisor = 10.0;
 constexpr double SnapDistance = 0.5;  // px
-
-constexpr std::int32_t FramesPerSecond = 60;
-constexpr std::int32_t FramesPerMinute = 60 * FramesPerSecond;
-constexpr std::int32_t FramesPerHour = 60 * FramesPerMinute;
 
 // The screen and the menu.
 constexpr int DimStrength = 180;  // alpha of the black over the play picture
@@ -58,13 +52,10 @@ struct ClockDigits {
   int digit[ClockDigitCount];
 };
 
+// Clamped to the clock's range, so every digit indexes the digit table.
 ClockDigits splitClock(std::int32_t clock) {
-  // Out-of-range clocks (a hand-edited save) would index past the digit table.
-  clock = std::clamp<std::int32_t>(clock, 0, ClockCap);
-  int hours = clock / FramesPerHour;
-  int minutes = clock % FramesPerHour / FramesPerMinute;
-  int seconds = clock % FramesPerMinute / FramesPerSecond;
-  return {{hours / 10, hours % 10, minutes / 10, minutes % 10, seconds / 10, seconds % 10}};
+  ClockTime t = splitPlayTime(clock);
+  return {{t.hours / 10, t.hours % 10, t.minutes / 10, t.minutes % 10, t.seconds / 10, t.seconds % 10}};
 }
 
 }  // namespace

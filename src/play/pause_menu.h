@@ -5,13 +5,11 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "play/play_clock.h"
 #include "shell/game_loop.h"
 #include "world/world_grid.h"
 
 struct SaveData;
-
-// The play clock's cap: 99 hours, 59 minutes, 59 seconds and 59 frames.
-constexpr std::int32_t ClockCap = 21599999;
 
 // One square of the clock.
 struct ClockBlock {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "play/play_clock.h"
 #include "shell/scene_factory.h"
 
 namespace {
@@ -18,10 +19,6 @@ constexpr RankLimit RankLimits[] = {
     {432000, 'C'},  // 2 hours
 };
 constexpr char SlowestRank = 'D';
-
-constexpr std::int32_t FramesPerSecond = 60;
-constexpr std::int32_t FramesPerMinute = 60 * FramesPerSecond;
-constexpr std::int32_t FramesPerHour = 60 * FramesPerMinute;
 
 constexpr int ResultsFontSize = 48;  // px, edged glyphs
 constexpr int LaterFontSize = 18;    // px, plain glyphs, for every later scene
@@ -65,8 +62,7 @@ void GameClear::update() {
   if (input.buttonA == 1) {
     platform::setFontSize(LaterFontSize);
     platform::setFontType(PlainGlyphs);
-    successor = makeTitleMenu();
-    done = true;
+    finishScene(*this, makeTitleMenu());
   }
   // The page waits for A for as long as it takes; the count stops short of overflowing.
   if (frame < std::numeric_limits<std::int32_t>::max()) ++frame;
@@ -88,8 +84,8 @@ void GameClear::draw() {
   platform::drawBox(0, 0, platform::ScreenWidth, platform::ScreenHeight, White, true);
   platform::drawText(TextX, CongratulationY, "Congratulation!", White, 0);
   platform::drawText(TextX, ClearTimeLabelY, "Clear Time", White, 0);
-  platform::drawFormattedText(TextX, ClearTimeY, White, "%02d:%02d :%02d", clearTime / FramesPerHour,
-                              clearTime % FramesPerHour / FramesPerMinute, clearTime % FramesPerMinute / FramesPerSecond);
+  ClockTime time = splitPlayTime(clearTime);
+  platform::drawFormattedText(TextX, ClearTimeY, White, "%02d:%02d :%02d", time.hours, time.minutes, time.seconds);
   platform::drawFormattedText(TextX, RankY, White, "Rank:%c", rank);
 
   // A white cover whose top edge moves down 8 px per frame uncovers the page.

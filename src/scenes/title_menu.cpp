@@ -76,20 +76,17 @@ void TitleMenu::updateMainMenu() {
   if (input.buttonA != 1) return;
   switch (cursor) {
     case NewGame:
-      successor = makeMainGame(false);
-      done = true;
+      finishScene(*this, makeMainGame(false));
       break;
     case Continue:
-      successor = makeMainGame(true);
-      done = true;
+      finishScene(*this, makeMainGame(true));
       break;
     case Options:
       state = TitleState::OptionsMenu;
       cursor = 0;
       break;
     case Quit:
-      successor = nullptr;
-      done = true;
+      finishScene(*this, nullptr);
       break;
   }
   playSelect();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "shell/game_loop.h"
 
@@ -19,3 +20,13 @@ std::unique_ptr<GameLoop> makeTitleMenu();
 std::unique_ptr<GameLoop> makeGameClear(std::int32_t clearTime);
 // The play scene, new or continued from "save.dat" (play/main_game.cpp).
 std::unique_ptr<GameLoop> makeMainGame(bool loadProgress);
+
+// Ends the scene with next as its successor (null: the program ends). What
+// is held now stays held in the next scene rather than counting as a fresh
+// press in its first frame, so the A that confirmed here does not confirm
+// again there (the title would skip "PRESS Z KEY").
+inline void finishScene(GameLoop& scene, std::unique_ptr<GameLoop> next) {
+  if (next) next->input = scene.input;
+  scene.successor = std::move(next);
+  scene.done = true;
+}
