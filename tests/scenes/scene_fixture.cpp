@@ -108,6 +108,23 @@ void SceneTest::frame(GameLoop& scene, const Keys& keys) {
   if (!scene.done) scene.draw();
 }
 
+Keys keys(const char* held) {
+  Keys k;
+  for (const char* c = held; *c; ++c) {
+    switch (*c) {
+      case 'U': k.up = true; break;
+      case 'D': k.down = true; break;
+      case 'L': k.left = true; break;
+      case 'R': k.right = true; break;
+      case 'A': k.a = true; break;
+      case 'B': k.b = true; break;
+      case 'C': k.c = true; break;
+      default: ADD_FAILURE() << "no key " << *c;
+    }
+  }
+  return k;
+}
+
 std::uint32_t pixel(int x, int y) { return platform::driver::screenPixel(x, y) & 0xFFFFFFu; }
 
 }  // namespace test

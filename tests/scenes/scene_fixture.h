@@ -22,6 +22,8 @@ constexpr std::uint32_t MapStart = toolkit::rgb(128, 128, 128);
 struct Keys {
   bool up = false, down = false, left = false, right = false, a = false, b = false, c = false;
 };
+// The keys named by letters: U D L R for the arrows, A B C for the buttons.
+Keys keys(const char* held);
 
 // Writes data/ (every picture and sound the game loads, and the map picture
 // given) and loads it the way start-up does. Resets the time of the last save
