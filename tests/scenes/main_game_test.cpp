@@ -77,7 +77,9 @@ TEST_F(MainGameTest, TheOpeningHintShowsOnlyInANewGamesFirstFrameOfPlay) {
       ASSERT_FALSE(game.paused);
     }
     EXPECT_EQ(showsOpeningHint(game), c.hint);
-    if (c.hint) EXPECT_EQ(game.message->framesLeft, 659);
+    if (c.hint) {
+      EXPECT_EQ(game.message->framesLeft, 659);
+    }
     for (int i = 0; i < 20; ++i) frame(game);
     EXPECT_EQ(showsOpeningHint(game), c.hint);
   }

@@ -183,7 +183,9 @@ TEST_F(TitleMenuTest, HeldLeftAndRightChangeAVolumeByOnePerFrameWithinItsRange) 
     EXPECT_EQ(untouched, c.stored);
     EXPECT_EQ(c.cursor == 0 ? bgmVolume : seVolume, c.moduleWide);
     std::vector<int> volumes = volumesSetOn(c.cursor == 0 ? bgm : seSelect);
-    if (c.after != c.stored) EXPECT_EQ(volumes.back(), c.after);
+    if (c.after != c.stored) {
+      EXPECT_EQ(volumes.back(), c.after);
+    }
     EXPECT_TRUE(volumesSetOn(c.cursor == 0 ? seSelect : bgm).empty());
   }
 }
@@ -238,8 +240,12 @@ TEST_F(TitleMenuTest, MainMenuEntriesStartGamesOpenOptionsOrQuitWithTheSelectSou
     auto* game = dynamic_cast<MainGame*>(title.successor.get());
     EXPECT_EQ(game != nullptr, c.startsGame);
     EXPECT_EQ(title.done, c.startsGame || c.quits);
-    if (c.quits) EXPECT_EQ(title.successor, nullptr);
-    if (c.entry == 2) EXPECT_EQ(title.state, TitleState::OptionsMenu);
+    if (c.quits) {
+      EXPECT_EQ(title.successor, nullptr);
+    }
+    if (c.entry == 2) {
+      EXPECT_EQ(title.state, TitleState::OptionsMenu);
+    }
   }
 }
 
