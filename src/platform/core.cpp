@@ -39,6 +39,7 @@ struct Core {
   bool started = false;
   bool quitRequested = false;
   bool closed = false;  // the window was closed; the pump reports the end from then on
+  long presented = 0;   // frames presented since initialise()
 
   // Configuration, set before initialise().
   std::string title;
@@ -168,6 +169,7 @@ int initialise(Backend backend) {
   core.backend = backend;
   core.quitRequested = false;
   core.closed = false;
+  core.presented = 0;
   // No console output and no log file, whatever SDL has to say.
   SDL_LogSetOutputFunction(discardLog, nullptr);
 
@@ -212,6 +214,7 @@ int processMessages() {
 }
 
 void presentFrame() {
+  ++core.presented;
   if (!core.window) return;
   SDL_UpdateTexture(core.texture, nullptr, internal::screenPixels(), ScreenWidth * 4);
   showPicture();
@@ -220,6 +223,8 @@ void presentFrame() {
 
 namespace driver {
 void requestQuit() { core.quitRequested = true; }
+void cancelQuit() { core.quitRequested = false; }
+long presentedFrames() { return core.presented; }
 }  // namespace driver
 
 }  // namespace platform
