@@ -38,8 +38,8 @@ struct Core {
   Backend backend = Backend::Headless;
   bool started = false;
   bool quitRequested = false;
-  long presented = 0;
   bool closed = false;  // the window was closed; the pump reports the end from then on
+  long presented = 0;   // frames presented since initialise()
 
   // Configuration, set before initialise().
   std::string title;
@@ -169,6 +169,7 @@ int initialise(Backend backend) {
   core.backend = backend;
   core.quitRequested = false;
   core.closed = false;
+  core.presented = 0;
   // No console output and no log file, whatever SDL has to say.
   SDL_LogSetOutputFunction(discardLog, nullptr);
 
