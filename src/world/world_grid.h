@@ -33,7 +33,9 @@ struct WorldGrid {
   platform::PixelImageHandle mapImage = -1;
   std::int32_t startCellX = -1;  // -1: no start cell
   std::int32_t startCellY = -1;
-  std::int32_t cameraCellX = 0;  // first column and row of the room on screen
+  // First column and row of the room on screen. (0, 0) until the first snap:
+  // a real room, so the first tint read and the first rescan stay in the world.
+  std::int32_t cameraCellX = 0;
   std::int32_t cameraCellY = 0;
   std::int32_t frameCounter = 0;
   // gate, booster, save block, GPS item, map item, dash-up orb, dash-down orb,
