@@ -262,7 +262,7 @@ class Parser {
     block_.open = false;
     std::size_t count = block_.rows.size();
     if (count < static_cast<std::size_t>(RoomRows)) {
-      error(block_.line, blockName() + " has " + (count == 0 ? std::string("no rows") : std::to_string(count) + " rows") +
+      error(block_.line, blockName() + " has " + (count == 0 ? std::string("no rows") : std::to_string(count) + (count == 1 ? " row" : " rows")) +
                              "; a room has 15 rows of 20 cells");
       return;
     }

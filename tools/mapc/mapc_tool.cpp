@@ -138,8 +138,8 @@ int dumpCommand(const std::string& in, const std::string& out, std::ostream& err
   }
   const DumpResult dump = dumpWorld(picture.pixels, picture.fileWidth, picture.fileHeight);
   if (dump.droppedPixels > 0) {
-    err << in << ": warning: " << dump.droppedPixels << " pixels of colours that name no cell are empty cells in "
-        << out << "\n";
+    err << in << ": warning: dropped " << dump.droppedPixels << (dump.droppedPixels == 1 ? " pixel" : " pixels")
+        << " of colours that name no cell (empty cells in " << out << ")\n";
   }
   if (picture.fileWidth != GridColumns || picture.fileHeight != GridRows) {
     err << in << ": warning: the picture is " << picture.fileWidth << " x " << picture.fileHeight
