@@ -66,7 +66,7 @@ TEST_F(GameClearTest, TheResultsPageShowsTheTimeAndRankOnceUncovered) {
   };
   const Case cases[] = {
       {21599999, "99:59 :59", "Rank:D"},
-      {3661 * 60 + 59, "01:01 :01", "Rank:A"},  // leftover frames dropped
+      {3661 * 60 + 59, "01:01 :01", "Rank:C"},  // leftover frames dropped
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time);

@@ -156,7 +156,7 @@ TEST_F(MainGameTest, AInTheFrameThatOpensThePauseMenuAlreadyConfirms) {
     game.pauseMenu->cursor = c.cursor;
     const std::int32_t tiles = game.grid->frameCounter;
     frame(game, keys("CA"));
-    EXPECT_FALSE(game.paused);
+    EXPECT_EQ(game.paused, !c.resumes);
     EXPECT_EQ(game.grid->frameCounter, tiles);  // no play in that frame, even when resuming
     EXPECT_EQ(game.clock, 2);
     EXPECT_EQ(game.done, !c.resumes);

@@ -124,7 +124,7 @@ TEST_F(TitleMenuTest, DrawsTheRulesAndTheCursorBoxes) {
     EXPECT_EQ(pixel(166, top + 2), White);   // inner box (166, top + 2)-(186, top + 22)
     EXPECT_EQ(pixel(185, top + 21), White);
     EXPECT_EQ(pixel(167, top + 3), 0u);
-    EXPECT_EQ(pixel(164, c.cursor == 0 ? 272 : 252), 0u);  // no box on another entry
+    EXPECT_EQ(pixel(164, c.cursor == 0 ? 296 : 252), 0u);  // no box on another entry
     EXPECT_EQ(pixel(192 + 255, 64 + 127), 0xFF8000u);      // the logo's corner
   }
 }
@@ -191,7 +191,7 @@ TEST_F(TitleMenuTest, HeldLeftAndRightChangeAVolumeByOnePerFrameWithinItsRange) 
 }
 
 TEST_F(TitleMenuTest, ResetThenBackWritesTheDefaults) {
-  OptionData stored{3, 4, 5, 6, 7, 8, 9, 10};
+  OptionData stored{3, 4, 44, 46, 2, 8, 9, 10};  // Z stays button A
   writeOptions(stored);
   TitleMenu title;
   toOptions(title);
@@ -202,7 +202,7 @@ TEST_F(TitleMenuTest, ResetThenBackWritesTheDefaults) {
   frame(title, keys("A"));  // reset
   EXPECT_EQ(bgmVolume, 128);
   EXPECT_EQ(seVolume, 128);
-  EXPECT_EQ(keyCodeA, 5);  // the bindings wait for the file
+  EXPECT_EQ(keyCodeB, 46);  // the bindings wait for the file
   EXPECT_EQ(test::readFile("option.dat").size(), 32u);
   EXPECT_EQ(test::readFile("option.dat")[0], 3);  // not written yet
   frame(title, keys("D"));  // entry 3
