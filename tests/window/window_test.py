@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs the game in a window on its own Xvfb server and checks it from outside.
 
+- it carries data/icon.bmp as its icon, when the build made one;
 - it shows the first scene (SDL focuses its window itself when there is no
   window manager);
 - a key press reaches the scene (a filled box appears at (200, 330));
@@ -146,6 +147,21 @@ def main_thread_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime, stime
 
 
+def check_icon(env, window, path):
+    """With data/icon.bmp the window carries that picture as its icon; without it, nothing is needed."""
+    if not os.path.exists(path):
+        return
+    with open(path, "rb") as bmp:
+        header = bmp.read(26)
+    width = int.from_bytes(header[18:22], "little", signed=True)
+    height = abs(int.from_bytes(header[22:26], "little", signed=True))
+    result = run(["xprop", "-id", str(window), "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"], env)
+    text = result.stdout.decode(errors="replace")
+    values = text.split("=", 1)[1].split(",") if "=" in text else []
+    if [v.strip() for v in values[:2]] != [str(width), str(height)] or len(values) != 2 + width * height:
+        raise Failure(f"the window has no {width}x{height} icon: {text[:200]}")
+
+
 def press_z(env):
     """Holds Z for a few frames, as a finger does (the game samples the key state once a frame)."""
     run(["xdotool", "keydown", "z"], env)
@@ -215,6 +231,7 @@ def check(args, work, env):
         shot = screenshot(env, window)
         if shot[:2] != (WIDTH, HEIGHT):
             raise Failure(f"window is {shot[0]}x{shot[1]}, expected {WIDTH}x{HEIGHT}")
+        check_icon(env, window, os.path.join(work, "data", "icon.bmp"))
         run(["xdotool", "windowfocus", "--sync", str(window)], env)
 
         if args.drawing:
@@ -288,8 +305,9 @@ def main():
     parser.add_argument("--no-drawing", dest="drawing", action="store_false",
                         help="skip the checks of what the scene draws")
     args = parser.parse_args()
+    args.game = os.path.abspath(args.game)
 
-    for tool in ["Xvfb", "xdotool", "import"]:
+    for tool in ["Xvfb", "xdotool", "import", "xprop"]:
         if shutil.which(tool) is None:
             print(f"missing {tool}: run scripts/setup-deps.sh test")
             return 1
@@ -316,7 +334,7 @@ def main():
         check(args, work, env)
         print("window test passed")
         return 0
-    except (Failure, subprocess.TimeoutExpired) as error:
+    except (Failure, subprocess.TimeoutExpired, OSError) as error:
         print(f"FAIL: {error}")
         return 1
     finally:
