@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Runs the game in a window on its own Xvfb server and checks it from outside.
 
-- it stands still until its window has the focus (no window manager here),
-  then shows the first scene;
+- it carries data/icon.bmp as its icon, when the build made one;
+- it shows the first scene (SDL focuses its window itself when there is no
+  window manager);
 - a key press reaches the scene (a filled box appears at (200, 330));
+- without the focus it stands still (its main thread sleeps), and with the
+  focus back it goes on (a second press draws a second box);
 - the picture is stretched when the window is resized;
 - a second copy started meanwhile exits with code 255;
 - closing the window (WM_DELETE_WINDOW, as a window manager sends it) ends the
@@ -102,9 +105,12 @@ def screenshot(env, window):
         while not data[position:position + 1].isspace():
             position += 1
         fields.append(data[start:position])
-    if fields[0] != b"P6":
+    width, height, pixels = int(fields[1]), int(fields[2]), data[position + 1:]
+    if fields[0] == b"P5":  # grey levels
+        pixels = bytes(value for grey in pixels for value in (grey, grey, grey))
+    elif fields[0] != b"P6":
         raise Failure("unexpected screenshot format")
-    return int(fields[1]), int(fields[2]), data[position + 1:]
+    return width, height, pixels
 
 
 def pixel(shot, x, y):
@@ -126,15 +132,69 @@ BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
 
 
-def send_close(display, window):
-    """Asks the window to close as a window manager does (WM_DELETE_WINDOW)."""
+def lit(shot, x1, y1, x2, y2):
+    return shot if region_any_lit(shot, x1, y1, x2, y2) else None
+
+
+def white(shot, x1, y1, x2, y2):
+    return shot if region_all(shot, x1, y1, x2, y2, WHITE) else None
+
+
+def main_thread_ticks(pid):
+    """Processor time of the process's main thread so far, in clock ticks."""
+    with open(f"/proc/{pid}/task/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime, stime
+
+
+def check_icon(env, window, path):
+    """With data/icon.bmp the window carries that picture as its icon; without it, nothing is needed."""
+    if not os.path.exists(path):
+        return
+    with open(path, "rb") as bmp:
+        header = bmp.read(26)
+    width = int.from_bytes(header[18:22], "little", signed=True)
+    height = abs(int.from_bytes(header[22:26], "little", signed=True))
+    result = run(["xprop", "-id", str(window), "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"], env)
+    text = result.stdout.decode(errors="replace")
+    values = text.split("=", 1)[1].split(",") if "=" in text else []
+    if [v.strip() for v in values[:2]] != [str(width), str(height)] or len(values) != 2 + width * height:
+        raise Failure(f"the window has no {width}x{height} icon: {text[:200]}")
+
+
+def press_z(env):
+    """Holds Z for a few frames, as a finger does (the game samples the key state once a frame)."""
+    run(["xdotool", "keydown", "z"], env)
+    time.sleep(0.2)
+    run(["xdotool", "keyup", "z"], env)
+
+
+def load_xlib():
     xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
     xlib.XInternAtom.restype = ctypes.c_ulong
     xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
     xlib.XFlush.argtypes = [ctypes.c_void_p]
     xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return xlib
+
+
+def set_focus_none(display):
+    """Takes the keyboard focus from every window, as switching to another program does."""
+    xlib = load_xlib()
+    connection = xlib.XOpenDisplay(display.encode())
+    if not connection:
+        raise Failure("cannot open the X display")
+    xlib.XSetInputFocus(connection, 0, 0, 0)  # None, RevertToNone, CurrentTime
+    xlib.XFlush(connection)
+    xlib.XCloseDisplay(connection)
+
+
+def send_close(display, window):
+    """Asks the window to close as a window manager does (WM_DELETE_WINDOW)."""
+    xlib = load_xlib()
 
     class ClientMessage(ctypes.Structure):
         _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
@@ -171,28 +231,40 @@ def check(args, work, env):
         shot = screenshot(env, window)
         if shot[:2] != (WIDTH, HEIGHT):
             raise Failure(f"window is {shot[0]}x{shot[1]}, expected {WIDTH}x{HEIGHT}")
-        # Without the focus the game stands still: nothing of the scene is drawn.
-        time.sleep(1.0)
-        if not region_all(screenshot(env, window), 0, 0, WIDTH, HEIGHT, BLACK):
-            raise Failure("the game drew before its window had the focus")
+        check_icon(env, window, os.path.join(work, "data", "icon.bmp"))
+        run(["xdotool", "windowfocus", "--sync", str(window)], env)
+
+        if args.drawing:
+            # The first scene: "PRESS Z KEY" at (200, 256), no press boxes yet.
+            shot = wait_for("the first scene", lambda: lit(screenshot(env, window), 200, 256, 400, 276), 30)
+            if not region_all(shot, 196, 326, 240, 344, BLACK):
+                raise Failure("press box shown before any key press")
+            press_z(env)
+            shot = wait_for("the press box", lambda: white(screenshot(env, window), 200, 330, 210, 340), 15)
+            # Exactly columns 200-209 and rows 330-339.
+            for x, y in [(199, 335), (210, 335), (205, 329), (205, 340), (212, 335)]:
+                if pixel(shot, x, y) != BLACK:
+                    raise Failure(f"press box spills to ({x}, {y})")
+        else:
+            press_z(env)
+
+        # In the background the game stands still: its main thread waits for
+        # events and uses no processor time.
+        set_focus_none(env["DISPLAY"])
+        time.sleep(0.5)
+        before = main_thread_ticks(game.pid)
+        time.sleep(1.5)
+        used = main_thread_ticks(game.pid) - before
+        if used > 3:
+            raise Failure(f"the game kept running without the focus ({used} clock ticks in 1.5 s)")
 
         run(["xdotool", "windowfocus", "--sync", str(window)], env)
         if args.drawing:
-            # The first scene: "PRESS Z KEY" at (200, 256), no press boxes yet.
-            shot = wait_for("the first scene", lambda: (lambda s: s if region_any_lit(s, 200, 256, 400, 276)
-                                                       else None)(screenshot(env, window)), 30)
-            if not region_all(shot, 196, 326, 216, 344, BLACK):
-                raise Failure("press box shown before any key press")
-
-            run(["xdotool", "key", "--window", str(window), "z"], env)
-            shot = wait_for("the press box", lambda: (lambda s: s if region_all(s, 200, 330, 210, 340, WHITE)
-                                                     else None)(screenshot(env, window)), 15)
-            # Exactly columns 200-209 and rows 330-339.
-            for x, y in [(199, 335), (210, 335), (205, 329), (205, 340), (211, 335)]:
-                if pixel(shot, x, y) != BLACK:
-                    raise Failure(f"press box spills to ({x}, {y})")
+            press_z(env)
+            wait_for("the second press box", lambda: white(screenshot(env, window), 212, 330, 222, 340), 15)
 
             # Resized, the picture is stretched to the whole window.
+            run(["xdotool", "windowmove", str(window), "0", "0"], env)  # all of it on the screen
             run(["xdotool", "windowsize", str(window), str(2 * WIDTH), str(2 * HEIGHT)], env)
             shot = wait_for("the doubled picture", lambda: (lambda s: s if s[:2] == (2 * WIDTH, 2 * HEIGHT)
                                                             and region_all(s, 400, 660, 420, 680, WHITE)
@@ -200,9 +272,6 @@ def check(args, work, env):
             for x, y in [(397, 670), (422, 670), (410, 657), (410, 682)]:
                 if pixel(shot, x, y) != BLACK:
                     raise Failure(f"stretched press box spills to ({x}, {y})")
-        else:
-            run(["xdotool", "key", "--window", str(window), "z"], env)
-            time.sleep(0.5)
 
         # A second copy is refused while this one runs.
         try:
@@ -236,8 +305,9 @@ def main():
     parser.add_argument("--no-drawing", dest="drawing", action="store_false",
                         help="skip the checks of what the scene draws")
     args = parser.parse_args()
+    args.game = os.path.abspath(args.game)
 
-    for tool in ["Xvfb", "xdotool", "import"]:
+    for tool in ["Xvfb", "xdotool", "import", "xprop"]:
         if shutil.which(tool) is None:
             print(f"missing {tool}: run scripts/setup-deps.sh test")
             return 1
@@ -264,7 +334,7 @@ def main():
         check(args, work, env)
         print("window test passed")
         return 0
-    except (Failure, subprocess.TimeoutExpired) as error:
+    except (Failure, subprocess.TimeoutExpired, OSError) as error:
         print(f"FAIL: {error}")
         return 1
     finally:
