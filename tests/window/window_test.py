@@ -4,9 +4,9 @@
 - it carries data/icon.bmp as its icon, when the build made one;
 - it shows the first scene (SDL focuses its window itself when there is no
   window manager);
-- a key press reaches the scene (a filled box appears at (200, 330));
+- a key press reaches the scene (Z on the title opens the main menu);
 - without the focus it stands still (its main thread sleeps), and with the
-  focus back it goes on (a second press draws a second box);
+  focus back it goes on (down moves the menu's cursor);
 - the picture is stretched when the window is resized;
 - a second copy started meanwhile exits with code 255;
 - closing the window (WM_DELETE_WINDOW, as a window manager sends it) ends the
@@ -162,11 +162,15 @@ def check_icon(env, window, path):
         raise Failure(f"the window has no {width}x{height} icon: {text[:200]}")
 
 
-def press_z(env):
-    """Holds Z for a few frames, as a finger does (the game samples the key state once a frame)."""
-    run(["xdotool", "keydown", "z"], env)
+def press_key(env, key):
+    """Holds a key for a few frames, as a finger does (the game samples the key state once a frame)."""
+    run(["xdotool", "keydown", key], env)
     time.sleep(0.2)
-    run(["xdotool", "keyup", "z"], env)
+    run(["xdotool", "keyup", key], env)
+
+
+def press_z(env):
+    press_key(env, "z")
 
 
 def load_xlib():
@@ -235,16 +239,19 @@ def check(args, work, env):
         run(["xdotool", "windowfocus", "--sync", str(window)], env)
 
         if args.drawing:
-            # The first scene: "PRESS Z KEY" at (200, 256), no press boxes yet.
+            # The title: "PRESS Z KEY" at (200, 256); the main menu's second
+            # entry at (200, 276) only after a press of Z.
             shot = wait_for("the first scene", lambda: lit(screenshot(env, window), 200, 256, 400, 276), 30)
-            if not region_all(shot, 196, 326, 240, 344, BLACK):
-                raise Failure("press box shown before any key press")
+            if not region_all(shot, 200, 276, 330, 294, BLACK):
+                raise Failure("main menu shown before any key press")
             press_z(env)
-            shot = wait_for("the press box", lambda: white(screenshot(env, window), 200, 330, 210, 340), 15)
-            # Exactly columns 200-209 and rows 330-339.
-            for x, y in [(199, 335), (210, 335), (205, 329), (205, 340), (212, 335)]:
+            shot = wait_for("the main menu", lambda: lit(screenshot(env, window), 200, 276, 330, 294), 15)
+            # The cursor's outer box on entry 0: exactly columns 164-187, rows 252-275.
+            if not region_all(shot, 164, 252, 188, 253, WHITE):
+                raise Failure("no cursor box on the first entry")
+            for x, y in [(163, 260), (188, 260), (170, 251), (170, 276)]:
                 if pixel(shot, x, y) != BLACK:
-                    raise Failure(f"press box spills to ({x}, {y})")
+                    raise Failure(f"cursor box spills to ({x}, {y})")
         else:
             press_z(env)
 
@@ -260,18 +267,19 @@ def check(args, work, env):
 
         run(["xdotool", "windowfocus", "--sync", str(window)], env)
         if args.drawing:
-            press_z(env)
-            wait_for("the second press box", lambda: white(screenshot(env, window), 212, 330, 222, 340), 15)
+            press_key(env, "Down")
+            wait_for("the cursor on the second entry", lambda: white(screenshot(env, window), 164, 272, 188, 273), 15)
 
             # Resized, the picture is stretched to the whole window.
             run(["xdotool", "windowmove", str(window), "0", "0"], env)  # all of it on the screen
             run(["xdotool", "windowsize", str(window), str(2 * WIDTH), str(2 * HEIGHT)], env)
             shot = wait_for("the doubled picture", lambda: (lambda s: s if s[:2] == (2 * WIDTH, 2 * HEIGHT)
-                                                            and region_all(s, 400, 660, 420, 680, WHITE)
+                                                            and region_all(s, 328, 544, 376, 546, WHITE)
                                                             else None)(screenshot(env, window)), 15)
-            for x, y in [(397, 670), (422, 670), (410, 657), (410, 682)]:
+            # The cursor box's top edge, columns 164-187 of row 272, doubled.
+            for x, y in [(327, 545), (376, 545), (350, 543), (350, 546)]:
                 if pixel(shot, x, y) != BLACK:
-                    raise Failure(f"stretched press box spills to ({x}, {y})")
+                    raise Failure(f"stretched cursor box spills to ({x}, {y})")
 
         # A second copy is refused while this one runs.
         try:
