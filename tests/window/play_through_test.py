@@ -219,6 +219,7 @@ def main():
     parser.add_argument("--data", required=True, help="the build's data folder; its files are used when present")
     parser.add_argument("--screens", help="a folder to keep PNG screenshots of the title, room, pause and clear screen")
     args = parser.parse_args()
+    args.game = os.path.abspath(args.game)
 
     for tool in ["Xvfb", "xdotool", "import"]:
         if shutil.which(tool) is None:
