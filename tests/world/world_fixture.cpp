@@ -95,3 +95,50 @@ void WorldTest::decode(const SaveData& progress) { grid->decode(progress, roomMa
 std::uint32_t screenAt(int x, int y) { return platform::driver::screenPixel(x, y) & 0xFFFFFFu; }
 
 }  // namespace worldtest
+
+namespace worldtest {
+
+void ExpectedScreen::pixel(int x, int y, std::uint32_t colour) {
+  if (x < 0 || y < 0 || x >= 640 || y >= 480) return;
+  pixels[static_cast<std::size_t>(y) * 640 + x] = colour;
+}
+
+void ExpectedScreen::hline(int x1, int x2, int y, std::uint32_t colour) {
+  for (int x = x1; x <= x2; ++x) pixel(x, y, colour);
+}
+
+void ExpectedScreen::vline(int x, int y1, int y2, std::uint32_t colour) {
+  for (int y = y1; y <= y2; ++y) pixel(x, y, colour);
+}
+
+void ExpectedScreen::rim(int x1, int y1, int x2, int y2, std::uint32_t colour) {
+  hline(x1, x2 - 1, y1, colour);
+  hline(x1, x2 - 1, y2 - 1, colour);
+  vline(x1, y1, y2 - 1, colour);
+  vline(x2 - 1, y1, y2 - 1, colour);
+}
+
+::testing::AssertionResult screenMatches(const ExpectedScreen& expected) {
+  int wrong = 0;
+  ::testing::Message report;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      std::uint32_t want = expected.pixels[static_cast<std::size_t>(y) * 640 + x];
+      std::uint32_t got = screenAt(x, y);
+      if (got == want) continue;
+      if (++wrong <= 6) report << " (" << x << "," << y << ") is " << std::hex << got << " not " << want << std::dec;
+    }
+  }
+  if (wrong == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << wrong << " pixels differ:" << report;
+}
+
+int loadMarkerImage(const std::string& name,
+                    const std::vector<std::pair<std::pair<int, int>, std::uint32_t>>& marks) {
+  toolkit::Picture picture(32, 32);
+  for (const auto& [at, colour] : marks) picture.at(at.first, at.second) = colour;
+  if (!toolkit::writeBmp(name, picture)) return -1;
+  return platform::loadImage(name.c_str());
+}
+
+}  // namespace worldtest

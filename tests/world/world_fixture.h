@@ -47,3 +47,24 @@ class WorldTest : public test::HeadlessTest {
 std::uint32_t screenAt(int x, int y);
 
 }  // namespace worldtest
+
+namespace worldtest {
+
+// A picture of the whole screen worked out by hand, to compare with what was drawn.
+struct ExpectedScreen {
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(640 * 480, 0);
+  void pixel(int x, int y, std::uint32_t colour);
+  void hline(int x1, int x2, int y, std::uint32_t colour);  // columns x1..x2 inclusive
+  void vline(int x, int y1, int y2, std::uint32_t colour);  // rows y1..y2 inclusive
+  // The rim of the box (x1, y1)-(x2, y2): columns x1 and x2 - 1, rows y1 and y2 - 1.
+  void rim(int x1, int y1, int x2, int y2, std::uint32_t colour);
+};
+
+// Every screen pixel equals the expected one; names the first few that differ.
+::testing::AssertionResult screenMatches(const ExpectedScreen& expected);
+
+// A black 32 x 32 image with the given pixels, loaded as an image handle.
+int loadMarkerImage(const std::string& name,
+                    const std::vector<std::pair<std::pair<int, int>, std::uint32_t>>& marks);
+
+}  // namespace worldtest
