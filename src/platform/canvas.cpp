@@ -232,6 +232,24 @@ void drawCircle(Surface& surface, const DrawState& state, int cx, int cy, int ra
 
   const Painter painter(state);
   const std::uint32_t src = painter.brighten(colour);
+  // The surface wholly inside, more than a pixel from the outline: nothing of
+  // the outline shows and a disc covers everything, however large the radius.
+  if (surface.width > 0 && surface.height > 0 && r > 1) {
+    bool inside = true;
+    for (long long px : {0LL, static_cast<long long>(surface.width - 1)}) {
+      for (long long py : {0LL, static_cast<long long>(surface.height - 1)}) {
+        const long long dx = px - cx;
+        const long long dy = py - cy;
+        inside = inside && dx * dx + dy * dy < (r - 1) * (r - 1);
+      }
+    }
+    if (inside) {
+      if (filled) {
+        for (int y = 0; y < surface.height; ++y) paintSpan(surface, painter, src, y, 0, surface.width);
+      }
+      return;
+    }
+  }
   if (radius == 0) {
     paintPoint(surface, painter, src, cx, cy);
     return;
