@@ -17,6 +17,35 @@ std::uint32_t green(std::uint32_t c) { return (c >> 8) & 255u; }
 std::uint32_t blue(std::uint32_t c) { return c & 255u; }
 std::uint32_t pack(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return (r << 16) | (g << 8) | b; }
 
+inline std::uint32_t blend(std::uint32_t dst, std::uint32_t src, BlendMode mode, int strength) {
+  const std::uint32_t s = static_cast<std::uint32_t>(strength);
+  switch (mode) {
+    case BlendMode::Alpha: {
+      const std::uint32_t t = 255u - s;
+      return pack((red(src) * s + red(dst) * t) / 255u, (green(src) * s + green(dst) * t) / 255u,
+                  (blue(src) * s + blue(dst) * t) / 255u);
+    }
+    case BlendMode::Add:
+      return pack(std::min(255u, red(dst) + red(src) * s / 255u), std::min(255u, green(dst) + green(src) * s / 255u),
+                  std::min(255u, blue(dst) + blue(src) * s / 255u));
+    case BlendMode::None:
+    default:
+      return src & RgbMask;
+  }
+}
+
+// The four bytes of a and b added byte by byte, each sum capped at 255:
+// min(255, dst + add) for all three channels at once.
+std::uint32_t saturatingAdd(std::uint32_t a, std::uint32_t b) {
+  // Top bits left out: no carry crosses a byte, and bit 7 of each byte is the carry into it.
+  const std::uint32_t low = (a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu);
+  const std::uint32_t sum = low ^ ((a ^ b) & 0x80808080u);
+  // A byte overflows when two or three of these are set: its top bit in a,
+  // its top bit in b, the carry into that bit.
+  const std::uint32_t overflow = ((a & b) | ((a | b) & low)) & 0x80808080u;
+  return sum | ((overflow >> 7) * 0xFFu);
+}
+
 // The brightness and blend of one drawing call, worked out once.
 class Painter {
  public:
@@ -33,9 +62,9 @@ class Painter {
     return pack(red(c) * br_ / 255u, green(c) * bg_ / 255u, blue(c) * bb_ / 255u);
   }
   // src already brightened.
-  void paint(std::uint32_t& dst, std::uint32_t src) const { dst = blendPixel(dst, src, mode_, strength_); }
-  // Plain copies need no blending at all.
-  bool copies() const { return mode_ == BlendMode::None; }
+  void paint(std::uint32_t& dst, std::uint32_t src) const { dst = blend(dst, src, mode_, strength_); }
+  BlendMode mode() const { return mode_; }
+  int strength() const { return strength_; }
 
  private:
   std::uint32_t br_, bg_, bb_;
@@ -52,11 +81,23 @@ void paintSpan(Surface& surface, const Painter& painter, std::uint32_t src, long
   const int to = static_cast<int>(std::min<long long>(x2, surface.width));
   if (from >= to) return;
   std::uint32_t* row = surface.row(static_cast<int>(y));
-  if (painter.copies()) {
-    std::fill(row + from, row + to, src);
-    return;
+  // Spans are most of what is painted (the glow alone is half a million
+  // pixels), so each blend gets its own loop.
+  switch (painter.mode()) {
+    case BlendMode::Add: {
+      // The added amount is the same for every pixel of the span.
+      const std::uint32_t add = blend(0, src, BlendMode::Add, painter.strength());
+      for (int x = from; x < to; ++x) row[x] = saturatingAdd(row[x], add);
+      break;
+    }
+    case BlendMode::Alpha:
+      for (int x = from; x < to; ++x) row[x] = blend(row[x], src, BlendMode::Alpha, painter.strength());
+      break;
+    case BlendMode::None:
+    default:
+      std::fill(row + from, row + to, src);
+      break;
   }
-  for (int x = from; x < to; ++x) painter.paint(row[x], src);
 }
 
 // Rows y1..y2-1 of column x, clipped.
@@ -140,20 +181,7 @@ void DrawState::setFontType(int type) { fontType = type == 1 ? 1 : 0; }
 std::uint32_t applyBrightness(Colour colour, const DrawState& state) { return Painter(state).brighten(colour); }
 
 std::uint32_t blendPixel(std::uint32_t dst, std::uint32_t src, BlendMode mode, int strength) {
-  const std::uint32_t s = static_cast<std::uint32_t>(strength);
-  switch (mode) {
-    case BlendMode::Alpha: {
-      const std::uint32_t t = 255u - s;
-      return pack((red(src) * s + red(dst) * t) / 255u, (green(src) * s + green(dst) * t) / 255u,
-                  (blue(src) * s + blue(dst) * t) / 255u);
-    }
-    case BlendMode::Add:
-      return pack(std::min(255u, red(dst) + red(src) * s / 255u), std::min(255u, green(dst) + green(src) * s / 255u),
-                  std::min(255u, blue(dst) + blue(src) * s / 255u));
-    case BlendMode::None:
-    default:
-      return src & RgbMask;
-  }
+  return blend(dst, src, mode, strength);
 }
 
 void clear(Surface& surface) { std::fill(surface.pixels.begin(), surface.pixels.end(), 0u); }
@@ -360,14 +388,19 @@ void drawImageTransformed(Surface& surface, const DrawState& state, int x, int y
   const Painter painter(state);
   const double width = image.width;
   const double height = image.height;
+  // The point in the picture moves by a fixed step per destination column.
+  const double stepU = c / scaleX;
+  const double stepV = -s / scaleY;
   for (int Y = y0; Y <= y1; ++Y) {
     const double dy = Y + 0.5 - y;
+    const double dx0 = x0 + 0.5 - x;
+    // Turn back by the angle, undo the scale, step back from the pivot.
+    const double rowU = pivotX + (c * dx0 + s * dy) / scaleX;
+    const double rowV = pivotY + (-s * dx0 + c * dy) / scaleY;
     std::uint32_t* row = surface.row(Y);
     for (int X = x0; X <= x1; ++X) {
-      const double dx = X + 0.5 - x;
-      // Turn back by the angle, undo the scale, step back from the pivot.
-      const double u = pivotX + (c * dx + s * dy) / scaleX;
-      const double v = pivotY + (-s * dx + c * dy) / scaleY;
+      const double u = rowU + (X - x0) * stepU;
+      const double v = rowV + (X - x0) * stepV;
       if (!(u >= 0.0 && u < width && v >= 0.0 && v < height)) continue;
       int column = static_cast<int>(u);
       if (mirrored) column = image.width - 1 - column;

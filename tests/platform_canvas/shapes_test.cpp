@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "pixels.h"
@@ -269,6 +270,7 @@ TEST(CanvasBlend, BrightnessThenBlendRoundsDown) {
       {"add with brightness", BlendMode::Add, 100, 200, 255, 0, rgb(100, 200, 50), rgb(255, 128, 10),
        rgb(178, 250, 50)},
       {"add saturates", BlendMode::Add, 255, 255, 255, 255, rgb(250, 10, 250), rgb(10, 10, 10), rgb(255, 20, 255)},
+      {"add carries", BlendMode::Add, 255, 255, 255, 255, rgb(192, 112, 0), rgb(80, 112, 255), rgb(255, 224, 255)},
       {"add strength above 255 is full", BlendMode::Add, 300, 255, 255, 255, rgb(1, 2, 3), rgb(10, 20, 30),
        rgb(11, 22, 33)},
       {"add strength below 0 adds nothing", BlendMode::Add, -5, 255, 255, 255, rgb(1, 2, 3), White, rgb(1, 2, 3)},
@@ -281,9 +283,26 @@ TEST(CanvasBlend, BrightnessThenBlendRoundsDown) {
     DrawState state;
     state.setBrightness(c.brightR, c.brightG, c.brightB);
     state.setBlend(c.mode, c.strength);
-    Surface surface = filledSurface(1, 1, c.below);
-    drawPixel(surface, state, 0, 0, c.colour);
-    EXPECT_EQ(surface.at(0, 0), c.expected);
+    Surface image(1, 1);
+    image.at(0, 0) = c.colour & 0xFFFFFFu;
+    // Every way of painting goes through the same arithmetic.
+    const struct {
+      const char* name;
+      std::function<void(Surface&)> paint;
+    } paths[] = {
+        {"pixel", [&](Surface& s) { drawPixel(s, state, 0, 0, c.colour); }},
+        {"filled box", [&](Surface& s) { drawBox(s, state, 0, 0, 1, 1, c.colour, true); }},
+        {"vertical line", [&](Surface& s) { drawLine(s, state, 0, 0, 0, 1, c.colour); }},
+        {"circle", [&](Surface& s) { drawCircle(s, state, 0, 0, 0, c.colour, false); }},
+        {"image", [&](Surface& s) { drawImage(s, state, 0, 0, image, false); }},
+        {"turned image", [&](Surface& s) { drawImageTransformed(s, state, 1, 0, 0, 0, 1, 1, 1.570796, image, false, false); }},
+    };
+    for (const auto& path : paths) {
+      SCOPED_TRACE(path.name);
+      Surface surface = filledSurface(1, 1, c.below);
+      path.paint(surface);
+      EXPECT_EQ(surface.at(0, 0), c.expected);
+    }
   }
 }
 
