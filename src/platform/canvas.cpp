@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace platform::canvas {
 
@@ -116,7 +117,7 @@ void paintPoint(Surface& surface, const Painter& painter, std::uint32_t src, lon
 
 // The nearest minor-axis offset at step i of a line that moves `minor` across
 // while it moves `major` along: round(i * minor / major), halves rounded up.
-// i < major < 2^33 and minor <= major, so i * minor fits in 64 unsigned bits.
+// i < major < 2^32 and minor <= major, so i * minor fits in 64 unsigned bits.
 long long minorOffset(long long i, long long minor, long long major) {
   const unsigned long long product = static_cast<unsigned long long>(i) * static_cast<unsigned long long>(minor);
   const unsigned long long q = product / static_cast<unsigned long long>(major);
@@ -260,73 +261,76 @@ void drawCircle(Surface& surface, const DrawState& state, int cx, int cy, int ra
 
   const Painter painter(state);
   const std::uint32_t src = painter.brighten(colour);
-  // The surface wholly inside, more than a pixel from the outline: nothing of
-  // the outline shows and a disc covers everything, however large the radius.
-  if (surface.width > 0 && surface.height > 0 && r > 1) {
-    bool inside = true;
-    for (long long px : {0LL, static_cast<long long>(surface.width - 1)}) {
-      for (long long py : {0LL, static_cast<long long>(surface.height - 1)}) {
-        const long long dx = px - cx;
-        const long long dy = py - cy;
-        inside = inside && dx * dx + dy * dy < (r - 1) * (r - 1);
-      }
-    }
-    if (inside) {
-      if (filled) {
-        for (int y = 0; y < surface.height; ++y) paintSpan(surface, painter, src, y, 0, surface.width);
-      }
-      return;
-    }
-  }
   if (radius == 0) {
     paintPoint(surface, painter, src, cx, cy);
     return;
   }
+  // The outline's column offset on octant row y: round(sqrt(r^2 - y^2)).
+  auto octantColumn = [r2](long long y) {
+    const long long m = r2 - y * y;
+    const long long root = isqrt(m);
+    return m - root * root > root ? root + 1 : root;
+  };
 
   if (filled) {
-    // Row offset t of the outline reaches out to hw(t): on the octant near
-    // the horizontal axis that is round(sqrt(r^2 - t^2)); nearer the top,
-    // the widest octant column whose outline pixel still sits on row t.
-    auto halfWidth = [&](long long t) {
-      const long long m = r2 - t * t;
-      long long x = isqrt(m);
-      if (m - x * x > x) ++x;  // round to nearest
-      if (t <= x) return x;
-      return isqrt(m + t - 1);
-    };
+    // Row offset t of the outline reaches out to its octant column while t
+    // is on the octant; nearer the top, to the widest octant row whose
+    // column is t: the largest y with y^2 < r^2 - t^2 + t.
     const long long top = std::max<long long>(0, cy - r);
     const long long bottom = std::min<long long>(surface.height - 1, cy + r);
     for (long long y = top; y <= bottom; ++y) {
-      const long long hw = halfWidth(std::llabs(y - cy));
+      const long long t = std::llabs(y - cy);
+      const long long column = octantColumn(t);
+      const long long hw = t <= column ? column : isqrt(r2 - t * t + t - 1);
       paintSpan(surface, painter, src, y, cx - hw, cx + hw + 1);
     }
     return;
   }
 
-  // The octant from (r, 0) up to the diagonal; x falls by at most one per row.
-  long long x = r;
-  for (long long y = 0;; ++y) {
-    while (x >= y && x * x - x + y * y >= r2) --x;
-    if (x < y) break;
-    if (y == 0) {
-      paintPoint(surface, painter, src, cx + x, cy);
-      paintPoint(surface, painter, src, cx - x, cy);
-      paintPoint(surface, painter, src, cx, cy + x);
-      paintPoint(surface, painter, src, cx, cy - x);
-    } else if (x == y) {
-      paintPoint(surface, painter, src, cx + x, cy + y);
-      paintPoint(surface, painter, src, cx - x, cy + y);
-      paintPoint(surface, painter, src, cx + x, cy - y);
-      paintPoint(surface, painter, src, cx - x, cy - y);
+  // Octant row y gives pixels on rows cy +- y and on columns cx +- y, so only
+  // the offsets of the surface's rows and columns need visiting: the cost
+  // follows the surface's size, not the radius.
+  auto offsets = [r](long long centre, int size) {
+    long long lo = 0, hi = 0;
+    if (centre < 0) {
+      lo = -centre;
+      hi = size - 1 - centre;
+    } else if (centre >= size) {
+      lo = centre - size + 1;
+      hi = centre;
     } else {
-      paintPoint(surface, painter, src, cx + x, cy + y);
-      paintPoint(surface, painter, src, cx - x, cy + y);
-      paintPoint(surface, painter, src, cx + x, cy - y);
-      paintPoint(surface, painter, src, cx - x, cy - y);
-      paintPoint(surface, painter, src, cx + y, cy + x);
-      paintPoint(surface, painter, src, cx - y, cy + x);
-      paintPoint(surface, painter, src, cx + y, cy - x);
-      paintPoint(surface, painter, src, cx - y, cy - x);
+      hi = std::max<long long>(centre, size - 1 - centre);
+    }
+    return std::pair<long long, long long>{lo, std::min(hi, r)};
+  };
+  std::pair<long long, long long> ranges[2] = {offsets(cy, surface.height), offsets(cx, surface.width)};
+  if (ranges[1].first < ranges[0].first) std::swap(ranges[0], ranges[1]);
+  long long done = -1;  // every offset up to here has been visited
+  for (const auto& range : ranges) {
+    for (long long y = std::max(range.first, done + 1); y <= range.second; ++y) {
+      const long long x = octantColumn(y);
+      if (x < y) return;  // past the diagonal, and so is every later row
+      done = y;
+      if (y == 0) {
+        paintPoint(surface, painter, src, cx + x, cy);
+        paintPoint(surface, painter, src, cx - x, cy);
+        paintPoint(surface, painter, src, cx, cy + x);
+        paintPoint(surface, painter, src, cx, cy - x);
+      } else if (x == y) {
+        paintPoint(surface, painter, src, cx + x, cy + y);
+        paintPoint(surface, painter, src, cx - x, cy + y);
+        paintPoint(surface, painter, src, cx + x, cy - y);
+        paintPoint(surface, painter, src, cx - x, cy - y);
+      } else {
+        paintPoint(surface, painter, src, cx + x, cy + y);
+        paintPoint(surface, painter, src, cx - x, cy + y);
+        paintPoint(surface, painter, src, cx + x, cy - y);
+        paintPoint(surface, painter, src, cx - x, cy - y);
+        paintPoint(surface, painter, src, cx + y, cy + x);
+        paintPoint(surface, painter, src, cx - y, cy + x);
+        paintPoint(surface, painter, src, cx + y, cy - x);
+        paintPoint(surface, painter, src, cx - y, cy - x);
+      }
     }
   }
 }

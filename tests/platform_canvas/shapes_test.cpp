@@ -226,13 +226,36 @@ TEST(CanvasCircle, BlendedOutlinePaintsEachPixelOnce) {
   }
 }
 
-TEST(CanvasCircle, HugeCirclesReturnQuickly) {
-  Surface surface(16, 16);
-  // The surface lies wholly inside: the outline misses it, the disc covers it.
-  drawCircle(surface, DrawState{}, 8, 8, INT_MAX, Red, false);
-  EXPECT_TRUE(changedPixels(surface, 0).empty());
-  drawCircle(surface, DrawState{}, 8, 8, INT_MAX, Red, true);
-  EXPECT_EQ(changedPixels(surface, 0).size(), 256u);
+TEST(CanvasCircle, HugeRadiiCostNoMoreThanTheSurface) {
+  PointSet row8, rows8To15, all;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      all.insert({x, y});
+      if (y >= 8) rows8To15.insert({x, y});
+      if (y == 8) row8.insert({x, y});
+    }
+  }
+  const int far = INT_MIN + 700;
+  const struct {
+    const char* name;
+    int cx, cy, r;
+    PointSet outline, disc;
+  } cases[] = {
+      // The surface lies wholly inside: the outline misses it, the disc covers it.
+      {"around the surface", 8, 8, INT_MAX, {}, all},
+      {"near but missing", far, far, INT_MAX, {}, {}},
+      // The top of the circle runs along row 8: its top row reaches
+      // sqrt(r - 1/4), about 31623 pixels, to either side.
+      {"top edge through the surface", 8, 1000000008, 1000000000, row8, rows8To15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool filled : {false, true}) {
+      Surface surface(16, 16);
+      drawCircle(surface, DrawState{}, c.cx, c.cy, c.r, Red, filled);
+      EXPECT_EQ(changedPixels(surface, 0), filled ? c.disc : c.outline);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
