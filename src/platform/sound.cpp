@@ -38,6 +38,7 @@ constexpr std::size_t StreamReadFrames = 2048;
 struct StreamVoice {
   WavFile file;
   SDL_AudioStream* converter = nullptr;
+  std::size_t pieceFrames = 0;  // frames handed to the converter at a time
   std::vector<std::uint8_t> readBuffer;
   std::vector<std::int16_t> mixBuffer;
   bool playing = false;
@@ -132,19 +133,26 @@ void mixVoice(Sound& sound, std::int16_t* out, int length) {
       voice.playing = false;
       break;
     }
-    std::size_t frames = voice.file.readFrames(voice.readBuffer.data(), StreamReadFrames);
-    if (frames > 0) {
-      SDL_AudioStreamPut(voice.converter, voice.readBuffer.data(), static_cast<int>(frames * voice.file.outputFrameBytes()));
-      readSinceRewind = true;
-      continue;
+    // Hand the converter one whole piece, across the loop point if need be:
+    // the converter keeps its state, so the loop is seamless.
+    std::size_t frameBytes = static_cast<std::size_t>(voice.file.outputFrameBytes());
+    std::size_t filled = 0;
+    while (filled < voice.pieceFrames) {
+      std::size_t frames = voice.file.readFrames(voice.readBuffer.data() + filled * frameBytes, voice.pieceFrames - filled);
+      if (frames > 0) {
+        filled += frames;
+        readSinceRewind = true;
+      } else if (voice.loop && readSinceRewind && voice.file.rewind()) {
+        readSinceRewind = false;  // an empty file must not loop forever
+      } else {
+        break;
+      }
     }
-    // The converter keeps its state across the loop point, so the loop is seamless.
-    if (voice.loop && readSinceRewind && voice.file.rewind()) {
-      readSinceRewind = false;
-      continue;
+    if (filled > 0) SDL_AudioStreamPut(voice.converter, voice.readBuffer.data(), static_cast<int>(filled * frameBytes));
+    if (filled < voice.pieceFrames) {
+      SDL_AudioStreamFlush(voice.converter);
+      voice.draining = true;
     }
-    SDL_AudioStreamFlush(voice.converter);
-    voice.draining = true;
   }
   mixSamples(out, voice.mixBuffer.data(), static_cast<std::size_t>(got) / 2,
              sound.gain.load(std::memory_order_relaxed));
@@ -197,7 +205,8 @@ bool prepareStreamSound(Sound& sound, const char* path) {
   if (!voice->file.open(path)) return false;
   voice->converter = newConverter(voice->file);
   if (!voice->converter) return false;
-  voice->readBuffer.resize(StreamReadFrames * static_cast<std::size_t>(voice->file.outputFrameBytes()));
+  voice->pieceFrames = streamPieceFrames(voice->file.format().sampleRate, sys.deviceRate, StreamReadFrames);
+  voice->readBuffer.resize(voice->pieceFrames * static_cast<std::size_t>(voice->file.outputFrameBytes()));
   voice->mixBuffer.resize(DeviceBufferFrames * DeviceChannels * 2);
   sound.voice = std::move(voice);
   return true;

@@ -1,6 +1,7 @@
 #include "platform/sound_mix.h"
 
 #include <cmath>
+#include <numeric>
 
 namespace platform {
 
@@ -24,6 +25,14 @@ void scaleSamples(std::int16_t* samples, std::size_t count, float gain) {
 
 void mixSamples(std::int16_t* mix, const std::int16_t* samples, std::size_t count, float gain) {
   for (std::size_t i = 0; i < count; ++i) mix[i] = clamp16(mix[i] + samples[i] * gain);
+}
+
+std::size_t streamPieceFrames(int sourceRate, int deviceRate, std::size_t minFrames) {
+  constexpr std::size_t LargestPiece = 65536;
+  if (sourceRate <= 0 || deviceRate <= 0 || minFrames == 0) return minFrames;
+  auto whole = static_cast<std::size_t>(sourceRate / std::gcd(sourceRate, deviceRate));
+  if (whole > LargestPiece) return minFrames;
+  return (minFrames + whole - 1) / whole * whole;
 }
 
 }  // namespace platform

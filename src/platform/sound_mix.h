@@ -17,4 +17,12 @@ void scaleSamples(std::int16_t* samples, std::size_t count, float gain);
 // mix[i] += samples[i] * gain, saturating at the 16-bit limits.
 void mixSamples(std::int16_t* mix, const std::int16_t* samples, std::size_t count, float gain);
 
+// How many frames of a streamed file to hand the resampler at a time, about
+// minFrames or more. SDL's resampler drops a fraction of a frame at every
+// piece whose output is not a whole number of frames, which clicks; a
+// multiple of sourceRate / gcd(sourceRate, deviceRate) always converts to
+// whole frames. Rates so odd that no such piece is small enough get
+// minFrames.
+std::size_t streamPieceFrames(int sourceRate, int deviceRate, std::size_t minFrames);
+
 }  // namespace platform

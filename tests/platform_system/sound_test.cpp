@@ -274,4 +274,28 @@ TEST(SoundVolume, QuietVolumesStayAudibleAndMixingSaturates) {
   EXPECT_EQ(mix[3], 11);  // 7 + 3.5 rounds to 11 (half away from zero)
 }
 
+TEST(SoundStream, PiecesConvertToWholeDeviceFrames) {
+  struct Case {
+    int sourceRate;
+    std::size_t frames;
+  };
+  const Case cases[] = {
+      {44100, 2048},  // no resampling
+      {22050, 2048},
+      {48000, 2080},  // 13 x 160 frames, each 147 at 44100
+      {32000, 2240},
+      {11025, 2048},
+      {44101, 44101},  // the smallest whole piece
+      {96001, 2048},   // none small enough
+  };
+  for (const Case& c : cases) {
+    std::size_t frames = platform::streamPieceFrames(c.sourceRate, 44100, 2048);
+    EXPECT_EQ(frames, c.frames) << c.sourceRate;
+    if (c.sourceRate < 96000) {
+      EXPECT_EQ(frames * 44100 % static_cast<std::size_t>(c.sourceRate), 0u) << c.sourceRate;
+    }
+  }
+  EXPECT_EQ(platform::streamPieceFrames(0, 44100, 2048), 2048u);
+}
+
 }  // namespace
