@@ -94,10 +94,6 @@ void WorldTest::decode(const SaveData& progress) { grid->decode(progress, roomMa
 
 std::uint32_t screenAt(int x, int y) { return platform::driver::screenPixel(x, y) & 0xFFFFFFu; }
 
-}  // namespace worldtest
-
-namespace worldtest {
-
 void ExpectedScreen::pixel(int x, int y, std::uint32_t colour) {
   if (x < 0 || y < 0 || x >= 640 || y >= 480) return;
   pixels[static_cast<std::size_t>(y) * 640 + x] = colour;

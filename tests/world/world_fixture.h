@@ -46,10 +46,6 @@ class WorldTest : public test::HeadlessTest {
 // The screen pixel without its top byte.
 std::uint32_t screenAt(int x, int y);
 
-}  // namespace worldtest
-
-namespace worldtest {
-
 // A picture of the whole screen worked out by hand, to compare with what was drawn.
 struct ExpectedScreen {
   std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(640 * 480, 0);
