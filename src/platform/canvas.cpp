@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace platform::canvas {
 
@@ -16,6 +17,35 @@ std::uint32_t red(std::uint32_t c) { return (c >> 16) & 255u; }
 std::uint32_t green(std::uint32_t c) { return (c >> 8) & 255u; }
 std::uint32_t blue(std::uint32_t c) { return c & 255u; }
 std::uint32_t pack(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return (r << 16) | (g << 8) | b; }
+
+inline std::uint32_t blend(std::uint32_t dst, std::uint32_t src, BlendMode mode, int strength) {
+  const std::uint32_t s = static_cast<std::uint32_t>(strength);
+  switch (mode) {
+    case BlendMode::Alpha: {
+      const std::uint32_t t = 255u - s;
+      return pack((red(src) * s + red(dst) * t) / 255u, (green(src) * s + green(dst) * t) / 255u,
+                  (blue(src) * s + blue(dst) * t) / 255u);
+    }
+    case BlendMode::Add:
+      return pack(std::min(255u, red(dst) + red(src) * s / 255u), std::min(255u, green(dst) + green(src) * s / 255u),
+                  std::min(255u, blue(dst) + blue(src) * s / 255u));
+    case BlendMode::None:
+    default:
+      return src & RgbMask;
+  }
+}
+
+// The four bytes of a and b added byte by byte, each sum capped at 255:
+// min(255, dst + add) for all three channels at once.
+std::uint32_t saturatingAdd(std::uint32_t a, std::uint32_t b) {
+  // Top bits left out: no carry crosses a byte, and bit 7 of each byte is the carry into it.
+  const std::uint32_t low = (a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu);
+  const std::uint32_t sum = low ^ ((a ^ b) & 0x80808080u);
+  // A byte overflows when two or three of these are set: its top bit in a,
+  // its top bit in b, the carry into that bit.
+  const std::uint32_t overflow = ((a & b) | ((a | b) & low)) & 0x80808080u;
+  return sum | ((overflow >> 7) * 0xFFu);
+}
 
 // The brightness and blend of one drawing call, worked out once.
 class Painter {
@@ -33,9 +63,9 @@ class Painter {
     return pack(red(c) * br_ / 255u, green(c) * bg_ / 255u, blue(c) * bb_ / 255u);
   }
   // src already brightened.
-  void paint(std::uint32_t& dst, std::uint32_t src) const { dst = blendPixel(dst, src, mode_, strength_); }
-  // Plain copies need no blending at all.
-  bool copies() const { return mode_ == BlendMode::None; }
+  void paint(std::uint32_t& dst, std::uint32_t src) const { dst = blend(dst, src, mode_, strength_); }
+  BlendMode mode() const { return mode_; }
+  int strength() const { return strength_; }
 
  private:
   std::uint32_t br_, bg_, bb_;
@@ -52,11 +82,23 @@ void paintSpan(Surface& surface, const Painter& painter, std::uint32_t src, long
   const int to = static_cast<int>(std::min<long long>(x2, surface.width));
   if (from >= to) return;
   std::uint32_t* row = surface.row(static_cast<int>(y));
-  if (painter.copies()) {
-    std::fill(row + from, row + to, src);
-    return;
+  // Spans are most of what is painted (the glow alone is half a million
+  // pixels), so each blend gets its own loop.
+  switch (painter.mode()) {
+    case BlendMode::Add: {
+      // The added amount is the same for every pixel of the span.
+      const std::uint32_t add = blend(0, src, BlendMode::Add, painter.strength());
+      for (int x = from; x < to; ++x) row[x] = saturatingAdd(row[x], add);
+      break;
+    }
+    case BlendMode::Alpha:
+      for (int x = from; x < to; ++x) row[x] = blend(row[x], src, BlendMode::Alpha, painter.strength());
+      break;
+    case BlendMode::None:
+    default:
+      std::fill(row + from, row + to, src);
+      break;
   }
-  for (int x = from; x < to; ++x) painter.paint(row[x], src);
 }
 
 // Rows y1..y2-1 of column x, clipped.
@@ -75,7 +117,7 @@ void paintPoint(Surface& surface, const Painter& painter, std::uint32_t src, lon
 
 // The nearest minor-axis offset at step i of a line that moves `minor` across
 // while it moves `major` along: round(i * minor / major), halves rounded up.
-// i < major < 2^33 and minor <= major, so i * minor fits in 64 unsigned bits.
+// i < major < 2^32 and minor <= major, so i * minor fits in 64 unsigned bits.
 long long minorOffset(long long i, long long minor, long long major) {
   const unsigned long long product = static_cast<unsigned long long>(i) * static_cast<unsigned long long>(minor);
   const unsigned long long q = product / static_cast<unsigned long long>(major);
@@ -140,20 +182,7 @@ void DrawState::setFontType(int type) { fontType = type == 1 ? 1 : 0; }
 std::uint32_t applyBrightness(Colour colour, const DrawState& state) { return Painter(state).brighten(colour); }
 
 std::uint32_t blendPixel(std::uint32_t dst, std::uint32_t src, BlendMode mode, int strength) {
-  const std::uint32_t s = static_cast<std::uint32_t>(strength);
-  switch (mode) {
-    case BlendMode::Alpha: {
-      const std::uint32_t t = 255u - s;
-      return pack((red(src) * s + red(dst) * t) / 255u, (green(src) * s + green(dst) * t) / 255u,
-                  (blue(src) * s + blue(dst) * t) / 255u);
-    }
-    case BlendMode::Add:
-      return pack(std::min(255u, red(dst) + red(src) * s / 255u), std::min(255u, green(dst) + green(src) * s / 255u),
-                  std::min(255u, blue(dst) + blue(src) * s / 255u));
-    case BlendMode::None:
-    default:
-      return src & RgbMask;
-  }
+  return blend(dst, src, mode, strength);
 }
 
 void clear(Surface& surface) { std::fill(surface.pixels.begin(), surface.pixels.end(), 0u); }
@@ -236,51 +265,72 @@ void drawCircle(Surface& surface, const DrawState& state, int cx, int cy, int ra
     paintPoint(surface, painter, src, cx, cy);
     return;
   }
+  // The outline's column offset on octant row y: round(sqrt(r^2 - y^2)).
+  auto octantColumn = [r2](long long y) {
+    const long long m = r2 - y * y;
+    const long long root = isqrt(m);
+    return m - root * root > root ? root + 1 : root;
+  };
 
   if (filled) {
-    // Row offset t of the outline reaches out to hw(t): on the octant near
-    // the horizontal axis that is round(sqrt(r^2 - t^2)); nearer the top,
-    // the widest octant column whose outline pixel still sits on row t.
-    auto halfWidth = [&](long long t) {
-      const long long m = r2 - t * t;
-      long long x = isqrt(m);
-      if (m - x * x > x) ++x;  // round to nearest
-      if (t <= x) return x;
-      return isqrt(m + t - 1);
-    };
+    // Row offset t of the outline reaches out to its octant column while t
+    // is on the octant; nearer the top, to the widest octant row whose
+    // column is t: the largest y with y^2 < r^2 - t^2 + t.
     const long long top = std::max<long long>(0, cy - r);
     const long long bottom = std::min<long long>(surface.height - 1, cy + r);
     for (long long y = top; y <= bottom; ++y) {
-      const long long hw = halfWidth(std::llabs(y - cy));
+      const long long t = std::llabs(y - cy);
+      const long long column = octantColumn(t);
+      const long long hw = t <= column ? column : isqrt(r2 - t * t + t - 1);
       paintSpan(surface, painter, src, y, cx - hw, cx + hw + 1);
     }
     return;
   }
 
-  // The octant from (r, 0) up to the diagonal; x falls by at most one per row.
-  long long x = r;
-  for (long long y = 0;; ++y) {
-    while (x >= y && x * x - x + y * y >= r2) --x;
-    if (x < y) break;
-    if (y == 0) {
-      paintPoint(surface, painter, src, cx + x, cy);
-      paintPoint(surface, painter, src, cx - x, cy);
-      paintPoint(surface, painter, src, cx, cy + x);
-      paintPoint(surface, painter, src, cx, cy - x);
-    } else if (x == y) {
-      paintPoint(surface, painter, src, cx + x, cy + y);
-      paintPoint(surface, painter, src, cx - x, cy + y);
-      paintPoint(surface, painter, src, cx + x, cy - y);
-      paintPoint(surface, painter, src, cx - x, cy - y);
+  // Octant row y gives pixels on rows cy +- y and on columns cx +- y, so only
+  // the offsets of the surface's rows and columns need visiting: the cost
+  // follows the surface's size, not the radius.
+  auto offsets = [r](long long centre, int size) {
+    long long lo = 0, hi = 0;
+    if (centre < 0) {
+      lo = -centre;
+      hi = size - 1 - centre;
+    } else if (centre >= size) {
+      lo = centre - size + 1;
+      hi = centre;
     } else {
-      paintPoint(surface, painter, src, cx + x, cy + y);
-      paintPoint(surface, painter, src, cx - x, cy + y);
-      paintPoint(surface, painter, src, cx + x, cy - y);
-      paintPoint(surface, painter, src, cx - x, cy - y);
-      paintPoint(surface, painter, src, cx + y, cy + x);
-      paintPoint(surface, painter, src, cx - y, cy + x);
-      paintPoint(surface, painter, src, cx + y, cy - x);
-      paintPoint(surface, painter, src, cx - y, cy - x);
+      hi = std::max<long long>(centre, size - 1 - centre);
+    }
+    return std::pair<long long, long long>{lo, std::min(hi, r)};
+  };
+  std::pair<long long, long long> ranges[2] = {offsets(cy, surface.height), offsets(cx, surface.width)};
+  if (ranges[1].first < ranges[0].first) std::swap(ranges[0], ranges[1]);
+  long long done = -1;  // every offset up to here has been visited
+  for (const auto& range : ranges) {
+    for (long long y = std::max(range.first, done + 1); y <= range.second; ++y) {
+      const long long x = octantColumn(y);
+      if (x < y) return;  // past the diagonal, and so is every later row
+      done = y;
+      if (y == 0) {
+        paintPoint(surface, painter, src, cx + x, cy);
+        paintPoint(surface, painter, src, cx - x, cy);
+        paintPoint(surface, painter, src, cx, cy + x);
+        paintPoint(surface, painter, src, cx, cy - x);
+      } else if (x == y) {
+        paintPoint(surface, painter, src, cx + x, cy + y);
+        paintPoint(surface, painter, src, cx - x, cy + y);
+        paintPoint(surface, painter, src, cx + x, cy - y);
+        paintPoint(surface, painter, src, cx - x, cy - y);
+      } else {
+        paintPoint(surface, painter, src, cx + x, cy + y);
+        paintPoint(surface, painter, src, cx - x, cy + y);
+        paintPoint(surface, painter, src, cx + x, cy - y);
+        paintPoint(surface, painter, src, cx - x, cy - y);
+        paintPoint(surface, painter, src, cx + y, cy + x);
+        paintPoint(surface, painter, src, cx - y, cy + x);
+        paintPoint(surface, painter, src, cx + y, cy - x);
+        paintPoint(surface, painter, src, cx - y, cy - x);
+      }
     }
   }
 }
@@ -342,14 +392,19 @@ void drawImageTransformed(Surface& surface, const DrawState& state, int x, int y
   const Painter painter(state);
   const double width = image.width;
   const double height = image.height;
+  // The point in the picture moves by a fixed step per destination column.
+  const double stepU = c / scaleX;
+  const double stepV = -s / scaleY;
   for (int Y = y0; Y <= y1; ++Y) {
     const double dy = Y + 0.5 - y;
+    const double dx0 = x0 + 0.5 - x;
+    // Turn back by the angle, undo the scale, step back from the pivot.
+    const double rowU = pivotX + (c * dx0 + s * dy) / scaleX;
+    const double rowV = pivotY + (-s * dx0 + c * dy) / scaleY;
     std::uint32_t* row = surface.row(Y);
     for (int X = x0; X <= x1; ++X) {
-      const double dx = X + 0.5 - x;
-      // Turn back by the angle, undo the scale, step back from the pivot.
-      const double u = pivotX + (c * dx + s * dy) / scaleX;
-      const double v = pivotY + (-s * dx + c * dy) / scaleY;
+      const double u = rowU + (X - x0) * stepU;
+      const double v = rowV + (X - x0) * stepV;
       if (!(u >= 0.0 && u < width && v >= 0.0 && v < height)) continue;
       int column = static_cast<int>(u);
       if (mirrored) column = image.width - 1 - column;

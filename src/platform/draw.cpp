@@ -11,21 +11,11 @@
 
 namespace platform {
 
-namespace canvas {
-
-Surface& screen() {
-  static Surface drawScreen(ScreenWidth, ScreenHeight);
-  return drawScreen;
-}
-
-DrawState& drawState() {
-  static DrawState state;
-  return state;
-}
-
-}  // namespace canvas
-
 namespace {
+
+// The draw screen and draw state live for the whole process, past shutdown.
+canvas::Surface drawScreen(ScreenWidth, ScreenHeight);
+canvas::DrawState state;
 
 // Formatted text longer than this is cut (the game's longest is one line).
 constexpr std::size_t FormattedTextBytes = 1024;
@@ -44,6 +34,11 @@ void trimIncompleteUtf8(char* text, std::size_t length) {
 }
 
 }  // namespace
+
+namespace canvas {
+Surface& screen() { return drawScreen; }
+DrawState& drawState() { return state; }
+}  // namespace canvas
 
 namespace internal {
 std::uint32_t* screenPixels() { return canvas::screen().pixels.data(); }
@@ -101,7 +96,6 @@ void drawImageRotatedXY(int x, int y, int pivotX, int pivotY, double scaleX, dou
 }
 
 void drawText(int x, int y, const char* utf8, Colour colour, Colour edgeColour) {
-  const canvas::DrawState& state = canvas::drawState();
   canvas::TextMask mask;
   if (!canvas::renderText(utf8, state.fontSize, mask)) return;
   canvas::drawTextMask(canvas::screen(), state, x, y, mask, colour, edgeColour, state.fontType == 1);

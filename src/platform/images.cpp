@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/canvas_hooks.h"
 #include "platform/driver.h"

@@ -1,6 +1,7 @@
 // Pictures kept in memory for reading their pixels (the map picture).
 #include <climits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas_hooks.h"

@@ -12,6 +12,7 @@
 // headless records plays and volume changes for the tests instead.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -81,6 +82,7 @@ struct SoundSystem {
   // held while calling into the mixer, which takes the device lock first.
   std::mutex mutex;
   std::vector<driver::SoundEvent> events;
+  void* alsa = nullptr;  // held while the device is open, see quietAlsa()
 };
 
 SoundSystem sys;
@@ -222,6 +224,18 @@ void releaseMemorySound(Sound& sound) {
   sound.chunk = nullptr;
 }
 
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card the ALSA library prints its complaints
+// to stderr while SDL looks for a device; the game keeps the console quiet.
+void quietAlsa() {
+  if (!sys.alsa) sys.alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!sys.alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (void* set = dlsym(sys.alsa, "snd_lib_error_set_handler")) reinterpret_cast<SetHandler>(set)(ignoreAlsaError);
+}
+
 }  // namespace
 
 namespace internal {
@@ -232,6 +246,7 @@ bool soundStart(Backend backend) {
   sys.loadMode = SoundLoadMode::Memory;
   if (backend != Backend::Window) return true;
   // No sound device is no reason not to play: the game then runs silent.
+  quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return true;
   if (Mix_OpenAudioDevice(DeviceRate, AUDIO_S16SYS, DeviceChannels, DeviceBufferFrames, nullptr, 0) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -250,12 +265,15 @@ bool soundStart(Backend backend) {
 
 void soundStop() {
   deleteAllSounds();
-  if (!sys.device) return;
-  Mix_HookMusic(nullptr, nullptr);
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (sys.device) {
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   sys.device = false;
   sys.channelsAllocated = 0;
+  if (sys.alsa) dlclose(sys.alsa);
+  sys.alsa = nullptr;
 }
 
 }  // namespace internal

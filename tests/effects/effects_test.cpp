@@ -33,8 +33,10 @@ TEST_F(EffectsTest, AFullListDropsTheNewEffectAndTheFirstFreedSlotIsFilledFirst)
 
   list.slots[70]->active = false;
   list.slots[9]->active = false;
+  list.add(std::make_unique<Probe>(998, destroyed));  // inactive ones hold their slots until the pass
+  EXPECT_EQ(destroyed, (std::vector<int>{999, 998}));
   list.updateAll();
-  EXPECT_EQ(destroyed, (std::vector<int>{999, 9, 70}));
+  EXPECT_EQ(destroyed, (std::vector<int>{999, 998, 9, 70}));
   EXPECT_EQ(list.slots[8]->frame, 1);  // active ones ran their update
   EXPECT_EQ(list.slots[9], nullptr);
 

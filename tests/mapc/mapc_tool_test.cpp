@@ -11,6 +11,8 @@
 #include "mapc/bmp_reader.h"
 #include "mapc/map_text.h"
 #include "mapc/mapc_tool.h"
+#include "platform/driver.h"
+#include "platform/platform.h"
 #include "support/test_support.h"
 
 namespace {
@@ -21,9 +23,10 @@ class MapcTool : public test::HeadlessTest {
  protected:
   std::string err;
 
-  int run(const std::vector<std::string>& args) {
+  // platformStarted false: the tool's own BMP reader instead of the platform's.
+  int run(const std::vector<std::string>& args, bool platformStarted = true) {
     std::ostringstream stream;
-    const int status = mapc::runTool(args, stream, true);
+    const int status = mapc::runTool(args, stream, platformStarted);
     err = stream.str();
     return status;
   }
@@ -51,7 +54,34 @@ TEST_F(MapcTool, CompileThenDumpGivesTheSameTextThroughFiles) {
 
   ASSERT_EQ(run({"dump", "map.bmp", "back.txt"}), mapc::ToolDone) << err;
   EXPECT_EQ(test::readFile("back.txt"), text);
-  EXPECT_EQ(files(), (std::vector<std::string>{"back.txt", "map.bmp", "world.txt"}));
+  ASSERT_EQ(run({"dump", "map.bmp", "own.txt"}, false), mapc::ToolDone) << err;
+  EXPECT_EQ(test::readFile("own.txt"), text);
+  EXPECT_EQ(files(), (std::vector<std::string>{"back.txt", "map.bmp", "own.txt", "world.txt"}));
+}
+
+TEST_F(MapcTool, DumpReadsAPngByItsContentWhateverItsName) {
+  // Every colour of the table drawn on the screen as cells and as tints, saved as PNG.
+  toolkit::Picture expected(640, 480, 0);
+  auto put = [&](int x, int y, std::uint32_t colour) {
+    platform::drawPixel(x, y, platform::colourFromRgb(colour >> 16 & 255, colour >> 8 & 255, colour & 255));
+    expected.at(x, y) = colour;
+  };
+  platform::clearScreen();
+  int k = 0;
+  for (const TileColour& entry : TileColours) {
+    const std::uint32_t colour = toolkit::rgb(entry.r, entry.g, entry.b);
+    put(300 + k, 200, colour);
+    put(0, 15 * (k + 1), colour);
+    ++k;
+  }
+  put(0, 15 * 30, toolkit::rgb(100, 150, 200));
+  ASSERT_TRUE(platform::driver::saveScreenPng("map.dat"));
+  ASSERT_EQ(test::readFile("map.dat").substr(1, 3), "PNG");
+
+  ASSERT_EQ(run({"dump", "map.dat", "map.txt"}), mapc::ToolDone) << err;
+  const mapc::CompileResult compiled = mapc::compileWorld(test::readFile("map.txt"));
+  ASSERT_FALSE(compiled.failed());
+  EXPECT_EQ(compiled.picture.pixels, expected.pixels);
 }
 
 TEST_F(MapcTool, DumpSaysWhatItDroppedAndTheSizeItFound) {

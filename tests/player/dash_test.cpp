@@ -47,18 +47,19 @@ TEST_F(DashTest, WallStopsTheDashWithTheImpactAtTheTouchingSide) {
     int wallColumn, wallRow;
     double endX, endY;
     double impactX, impactY;
+    double impactAngle;  // the impact sprite turned to face the dash
   };
   const Case cases[] = {
-      {"up", D::Up, 324, 228, 10, 3, 324, 128, 336, 128},
-      {"down", D::Down, 324, 228, 10, 11, 324, 327, 336, 351},
-      {"left", D::Left, 324, 228, 6, 7, 225, 228, 225, 240},
-      {"right", D::Right, 324, 228, 14, 7, 423, 228, 447, 240},
-      {"right, next cell", D::Right, 324, 228, 11, 7, 327, 228, 351, 240},
+      {"up", D::Up, 324, 228, 10, 3, 324, 128, 336, 128, 3.141592},
+      {"down", D::Down, 324, 228, 10, 11, 324, 327, 336, 351, 0},
+      {"left", D::Left, 324, 228, 6, 7, 225, 228, 225, 240, 1.570796},
+      {"right", D::Right, 324, 228, 14, 7, 423, 228, 447, 240, 4.712388},
+      {"right, next cell", D::Right, 324, 228, 11, 7, 327, 228, 351, 240, 4.712388},
       // The band of the body: a wall under only one of its columns or rows still blocks.
-      {"up, right column only", D::Up, 340, 228, 11, 3, 340, 128, 352, 128},
-      {"left, bottom row only", D::Left, 324, 240, 6, 8, 225, 240, 225, 252},
-      {"right, bottom row only", D::Right, 324, 240, 14, 8, 423, 240, 447, 252},
-      {"down, left column only", D::Down, 300, 228, 9, 11, 300, 327, 312, 351},
+      {"up, right column only", D::Up, 340, 228, 11, 3, 340, 128, 352, 128, 3.141592},
+      {"left, bottom row only", D::Left, 324, 240, 6, 8, 225, 240, 225, 252, 1.570796},
+      {"right, bottom row only", D::Right, 324, 240, 14, 8, 423, 240, 447, 252, 4.712388},
+      {"down, left column only", D::Down, 300, 228, 9, 11, 300, 327, 312, 351, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,12 +86,24 @@ TEST_F(DashTest, WallStopsTheDashWithTheImpactAtTheTouchingSide) {
     ASSERT_EQ(shocks.size(), 1u);
     EXPECT_EQ(shocks[0]->x, c.impactX);
     EXPECT_EQ(shocks[0]->y, c.impactY);
+    EXPECT_EQ(shocks[0]->angle, c.impactAngle);
     const auto trails = effectsOf<Effect_Dash>();
     ASSERT_EQ(trails.size(), 1u);
     EXPECT_EQ(trails[0]->x, c.startX);
     EXPECT_EQ(trails[0]->y, c.startY);
     EXPECT_EQ(trails[0]->endX, c.endX);
     EXPECT_EQ(trails[0]->endY, c.endY);
+    // Streaks run along the dash, between the middles of the start and end positions.
+    const Effect_Dash::Line& streak = trails[0]->lines[0];
+    if (c.direction == D::Left || c.direction == D::Right) {
+      EXPECT_EQ(streak.y1, streak.y2);
+      EXPECT_EQ(streak.x1, static_cast<int>(c.startX) + 12);
+      EXPECT_EQ(streak.x2, static_cast<int>(c.endX) + 12);
+    } else {
+      EXPECT_EQ(streak.x1, streak.x2);
+      EXPECT_EQ(streak.y1, static_cast<int>(c.startY) + 12);
+      EXPECT_EQ(streak.y2, static_cast<int>(c.endY) + 12);
+    }
     EXPECT_EQ(effectCount(), 2);
   }
 }

@@ -44,8 +44,8 @@ def wait_for(what, predicate, timeout, interval=0.1):
         time.sleep(interval)
 
 
-def run(cmd, env, timeout=10):
-    return subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+def run(cmd, env, timeout=10, cwd=None):
+    return subprocess.run(cmd, env=env, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
 
 
 def start_xvfb(env):
@@ -283,7 +283,7 @@ def check(args, work, env):
 
         # A second copy is refused while this one runs.
         try:
-            second = run([args.game], env, timeout=60)
+            second = run([args.game], env, timeout=60, cwd=work)
         except subprocess.TimeoutExpired:
             raise Failure("the second copy did not exit")
         if second.returncode != 255:

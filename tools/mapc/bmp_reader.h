@@ -1,7 +1,7 @@
 // Reads BMP pictures: uncompressed 1, 4 and 8-bit palette pictures, 24-bit
 // pictures and 32-bit ones (plain or with channel masks), bottom-up or
-// top-down. The map tools read map pictures with it when the platform's
-// pixel images cannot.
+// top-down. The map tools read map pictures with it when the platform is
+// not running.
 #pragma once
 
 #include <string>

@@ -1,10 +1,10 @@
 // The world as text, the form it is authored in: one character a cell, rooms
 // as 20 x 15 blocks headed by their room coordinates, one tint per room row.
 // compileWorld turns such a text into the 640 x 480 map picture the game
-// reads; dumpWorld turns any map picture back into text. For every picture
-// whose pixels are all tile colours (tint pixels may hold any colour),
-// compileWorld(dumpWorld(p)) gives p back, and for a text in the form
-// dumpWorld writes, dumpWorld(compileWorld(t)) gives t back.
+// reads; dumpWorld turns any map picture back into text. For a 640 x 480
+// picture whose pixels are all black or tile colours (tint pixels may hold
+// any colour), compileWorld(dumpWorld(p)) gives p back; for a text in the
+// form dumpWorld writes, dumpWorld(compileWorld(t)) gives t back.
 #pragma once
 
 #include <cstdint>

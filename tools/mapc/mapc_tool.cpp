@@ -153,12 +153,14 @@ int dumpCommand(const std::string& in, const std::string& out, std::ostream& err
 bool loadMapPicture(const std::string& path, bool platformStarted, MapPicture& out, std::string& error) {
   std::string bytes;
   if (!readWholeFile(path, bytes, error)) return false;
-  if (platformStarted && loadThroughPlatform(path, out)) return true;
-  toolkit::Picture whole;
-  if (!decodeBmp(bytes, whole, error)) {
-    if (platformStarted && bytes.substr(0, 2) != "BM") error = "not a picture the game can read (BMP, PNG or JPEG)";
+  // What the platform cannot read the game cannot either: no second opinion then.
+  if (platformStarted) {
+    if (loadThroughPlatform(path, out)) return true;
+    error = "not a picture the game can read (BMP, PNG or JPEG)";
     return false;
   }
+  toolkit::Picture whole;
+  if (!decodeBmp(bytes, whole, error)) return false;
   MapPicture picture;
   picture.fileWidth = whole.width;
   picture.fileHeight = whole.height;

@@ -21,8 +21,8 @@ constexpr int ToolUsage = 2;   // a command line the tool does not know
 // Runs one command. args are the words after the program name; messages
 // ("path:line: error: ...", one line each) go to err. platformStarted: the
 // headless platform runs, so dump reads pictures through its pixel images
-// (BMP, PNG, JPEG by content); otherwise, and when the platform cannot read
-// a file, dump reads BMP files itself.
+// (BMP, PNG, JPEG by content), exactly as the game does; otherwise dump reads
+// BMP files itself.
 int runTool(const std::vector<std::string>& args, std::ostream& err, bool platformStarted);
 
 // A map picture as the game would read it: at most its top-left 640 x 480
