@@ -15,6 +15,7 @@ struct Core {
   Backend backend = Backend::Headless;
   bool started = false;
   bool quitRequested = false;
+  long presented = 0;
   std::string title;
   int iconResource = 0;
   bool resizable = false;
@@ -61,10 +62,12 @@ void setDrawScreenBack() {}
 
 int processMessages() { return core.quitRequested ? -1 : 0; }
 
-void presentFrame() {}
+void presentFrame() { ++core.presented; }
 
 namespace driver {
 void requestQuit() { core.quitRequested = true; }
+void cancelQuit() { core.quitRequested = false; }
+long presentedFrames() { return core.presented; }
 }  // namespace driver
 
 }  // namespace platform

@@ -41,5 +41,10 @@ void seedRandom(std::uint32_t seed);
 
 // The next processMessages() reports the end, as if the window were closed.
 void requestQuit();
+// Withdraws requestQuit(), so one process can run several scene chains.
+void cancelQuit();
+
+// Frames presented since initialise().
+long presentedFrames();
 
 }  // namespace platform::driver

@@ -1,0 +1,17 @@
+# Fails when code outside the platform layer includes an SDL header: the game
+# and the tools reach SDL only through platform/platform.h.
+file(GLOB_RECURSE sources ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/tools/*.h ${SOURCE_DIR}/tools/*.cpp)
+set(offenders "")
+foreach(file ${sources})
+  if(file MATCHES "/src/platform/")
+    continue()
+  endif()
+  file(STRINGS ${file} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|SDL2/)")
+  if(hits)
+    list(APPEND offenders "${file}: ${hits}")
+  endif()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n" message)
+  message(FATAL_ERROR "SDL included outside src/platform/:\n${message}")
+endif()
