@@ -1,0 +1,32 @@
+// What the canvas-side files of the platform layer share: the draw screen and
+// draw state (draw.cpp), image lookup (images.cpp), text masks (text.cpp) and
+// picture loading (picture_file.cpp). Only src/platform/*.cpp include this.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/platform.h"
+
+namespace platform::canvas {
+
+// The 640x480 draw screen every drawing operation of platform.h goes to.
+Surface& screen();
+// The global draw state (brightness, blend, font size and type).
+DrawState& drawState();
+
+// The picture of an image handle; nullptr for a bad handle.
+const Surface* findImage(ImageHandle image);
+
+// Renders UTF-8 text in the game's face at pixelSize, without antialiasing.
+// false, with out left empty, when there is nothing to draw: empty text, or
+// the face cannot be opened.
+bool renderText(const char* utf8, int pixelSize, TextMask& out);
+
+// A picture file decoded by its content (BMP, PNG, JPEG ...) into pixels
+// 0xAARRGGBB, row by row; pictures without alpha read alpha 255. false when
+// the file is missing or cannot be decoded.
+bool loadPictureFile(const char* path, int& width, int& height, std::vector<std::uint32_t>& argb);
+
+}  // namespace platform::canvas

@@ -1,0 +1,127 @@
+// The drawing operations of platform.h: the canvas rules applied to the draw
+// screen through the global draw state.
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/canvas.h"
+#include "platform/canvas_hooks.h"
+#include "platform/driver.h"
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+// The draw screen and draw state live for the whole process, past shutdown.
+canvas::Surface drawScreen(ScreenWidth, ScreenHeight);
+canvas::DrawState state;
+
+// Formatted text longer than this is cut (the game's longest is one line).
+constexpr std::size_t FormattedTextBytes = 1024;
+
+// Drops a UTF-8 sequence that a cut left incomplete at the end of text.
+void trimIncompleteUtf8(char* text, std::size_t length) {
+  std::size_t start = length;
+  while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0u) == 0x80u) --start;
+  if (start == 0) return;
+  const auto lead = static_cast<unsigned char>(text[start - 1]);
+  std::size_t needed = 1;
+  if ((lead & 0xE0u) == 0xC0u) needed = 2;
+  else if ((lead & 0xF0u) == 0xE0u) needed = 3;
+  else if ((lead & 0xF8u) == 0xF0u) needed = 4;
+  if (length - (start - 1) < needed) text[start - 1] = '\0';
+}
+
+}  // namespace
+
+namespace canvas {
+Surface& screen() { return drawScreen; }
+DrawState& drawState() { return state; }
+}  // namespace canvas
+
+namespace internal {
+std::uint32_t* screenPixels() { return canvas::screen().pixels.data(); }
+}  // namespace internal
+
+void clearScreen() { canvas::clear(canvas::screen()); }
+
+Colour colourFromRgb(int r, int g, int b) {
+  auto channel = [](int v) { return static_cast<Colour>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  return (channel(r) << 16) | (channel(g) << 8) | channel(b);
+}
+
+void setDrawBrightness(int r, int g, int b) { canvas::drawState().setBrightness(r, g, b); }
+
+void setBlendMode(BlendMode mode, int strength) { canvas::drawState().setBlend(mode, strength); }
+
+void setFontSize(int pixels) { canvas::drawState().setFontSize(pixels); }
+
+void setFontType(int type) { canvas::drawState().setFontType(type); }
+
+void drawBox(int x1, int y1, int x2, int y2, Colour colour, bool filled) {
+  canvas::drawBox(canvas::screen(), canvas::drawState(), x1, y1, x2, y2, colour, filled);
+}
+
+// Every thickness draws the one-pixel line; the game asks for no other.
+void drawLine(int x1, int y1, int x2, int y2, Colour colour, int) {
+  canvas::drawLine(canvas::screen(), canvas::drawState(), x1, y1, x2, y2, colour);
+}
+
+void drawCircle(int cx, int cy, int radius, Colour colour, bool filled) {
+  canvas::drawCircle(canvas::screen(), canvas::drawState(), cx, cy, radius, colour, filled);
+}
+
+void drawPixel(int x, int y, Colour colour) {
+  canvas::drawPixel(canvas::screen(), canvas::drawState(), x, y, colour);
+}
+
+void drawImage(int x, int y, ImageHandle image, bool transparent) {
+  const canvas::Surface* picture = canvas::findImage(image);
+  if (picture == nullptr) return;
+  canvas::drawImage(canvas::screen(), canvas::drawState(), x, y, *picture, transparent);
+}
+
+void drawImageRotated(int x, int y, int pivotX, int pivotY, double scale, double angle, ImageHandle image,
+                      bool transparent, bool mirrored) {
+  drawImageRotatedXY(x, y, pivotX, pivotY, scale, scale, angle, image, transparent, mirrored);
+}
+
+void drawImageRotatedXY(int x, int y, int pivotX, int pivotY, double scaleX, double scaleY, double angle,
+                        ImageHandle image, bool transparent, bool mirrored) {
+  const canvas::Surface* picture = canvas::findImage(image);
+  if (picture == nullptr) return;
+  canvas::drawImageTransformed(canvas::screen(), canvas::drawState(), x, y, pivotX, pivotY, scaleX, scaleY, angle,
+                               *picture, transparent, mirrored);
+}
+
+void drawText(int x, int y, const char* utf8, Colour colour, Colour edgeColour) {
+  canvas::TextMask mask;
+  if (!canvas::renderText(utf8, state.fontSize, mask)) return;
+  canvas::drawTextMask(canvas::screen(), state, x, y, mask, colour, edgeColour, state.fontType == 1);
+}
+
+void drawFormattedText(int x, int y, Colour colour, const char* format, ...) {
+  if (format == nullptr) return;
+  char text[FormattedTextBytes];
+  va_list values;
+  va_start(values, format);
+  const int length = std::vsnprintf(text, sizeof text, format, values);
+  va_end(values);
+  if (length < 0) return;
+  if (static_cast<std::size_t>(length) >= sizeof text) trimIncompleteUtf8(text, sizeof text - 1);
+  drawText(x, y, text, colour, 0);
+}
+
+namespace driver {
+
+const std::uint32_t* screenPixels() { return canvas::screen().pixels.data(); }
+
+std::uint32_t screenPixel(int x, int y) {
+  const canvas::Surface& screen = canvas::screen();
+  return screen.contains(x, y) ? screen.at(x, y) : 0u;
+}
+
+}  // namespace driver
+
+}  // namespace platform

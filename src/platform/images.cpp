@@ -1,0 +1,128 @@
+// The image handle table: pictures loaded from files and off-screen images,
+// all kept as canvas surfaces.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <climits>
+#include <unordered_map>
+
+#include "platform/canvas_hooks.h"
+#include "platform/driver.h"
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+// Off-screen images larger than this are refused.
+constexpr int MaxImageSide = 16384;  // pixels
+
+// Handles are never reused, so a handle kept after its image was deleted
+// stays bad instead of reaching a later image.
+struct ImageTable {
+  std::unordered_map<ImageHandle, canvas::Surface> images;
+  ImageHandle next = 0;
+};
+
+ImageTable table;
+
+ImageHandle store(canvas::Surface&& surface) {
+  if (table.next == INT_MAX) return -1;
+  const ImageHandle handle = table.next++;
+  table.images.emplace(handle, std::move(surface));
+  return handle;
+}
+
+canvas::Surface* find(ImageHandle image) {
+  const auto found = table.images.find(image);
+  return found == table.images.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+namespace canvas {
+const Surface* findImage(ImageHandle image) { return find(image); }
+}  // namespace canvas
+
+namespace internal {
+
+bool imagesStart() {
+  // PNG and JPEG support load on first use anyway; asking early only saves a
+  // stall at the first load, so a failure here is not fatal.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  return true;
+}
+
+void imagesStop() {
+  deleteAllImages();
+  deleteAllPixelImages();
+  IMG_Quit();
+}
+
+}  // namespace internal
+
+void deleteAllImages() { table.images.clear(); }
+
+ImageHandle loadImage(const char* path) {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;
+  if (!canvas::loadPictureFile(path, width, height, argb)) return -1;
+  canvas::Surface surface(width, height);
+  // Images are drawn without alpha: a picture that has alpha is laid over
+  // black, so its see-through parts become the black that transparent
+  // drawing skips.
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    const std::uint32_t p = argb[i];
+    const std::uint32_t a = p >> 24;
+    if (a == 255) {
+      surface.pixels[i] = p & 0x00FFFFFFu;
+      continue;
+    }
+    const std::uint32_t r = ((p >> 16) & 255u) * a / 255u;
+    const std::uint32_t g = ((p >> 8) & 255u) * a / 255u;
+    const std::uint32_t b = (p & 255u) * a / 255u;
+    surface.pixels[i] = (r << 16) | (g << 8) | b;
+  }
+  return store(std::move(surface));
+}
+
+ImageHandle makeScreenImage(int width, int height) {
+  if (width <= 0 || height <= 0 || width > MaxImageSide || height > MaxImageSide) return -1;
+  return store(canvas::Surface(width, height));
+}
+
+int captureDrawScreen(int x1, int y1, int x2, int y2, ImageHandle image) {
+  canvas::Surface* target = find(image);
+  if (target == nullptr) return -1;
+  canvas::copyRect(canvas::screen(), x1, y1, x2, y2, *target);
+  return 0;
+}
+
+void deleteImage(ImageHandle image) { table.images.erase(image); }
+
+bool imageSize(ImageHandle image, int& width, int& height) {
+  const canvas::Surface* surface = find(image);
+  if (surface == nullptr) return false;
+  width = surface->width;
+  height = surface->height;
+  return true;
+}
+
+namespace driver {
+
+bool saveScreenPng(const char* path) {
+  if (path == nullptr) return false;
+  canvas::Surface& screen = canvas::screen();
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(screen.pixels.data(), screen.width, screen.height, 32,
+                                                         screen.width * 4, SDL_PIXELFORMAT_RGB888);
+  if (view == nullptr) return false;
+  const bool ok = IMG_SavePNG(view, path) == 0;
+  SDL_FreeSurface(view);
+  return ok;
+}
+
+}  // namespace driver
+
+}  // namespace platform
