@@ -6,7 +6,7 @@ set -euo pipefail
 common=(g++ cmake ninja-build pkg-config
         libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
         fonts-unifont)
-testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils sox)
+testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils sox python3)
 
 packages=("${common[@]}")
 if [ "${1:-play}" = test ]; then

@@ -1,28 +1,157 @@
 // Start-up, shutdown, the message pump and frame presentation.
+//
+// The window shows the 640x480 draw screen stretched to its whole client
+// area. Frames are paced by our own clock (pacer.h), not by display sync.
 #include <SDL.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/driver.h"
+#include "platform/input_devices.h"
+#include "platform/instance_lock.h"
 #include "platform/internal.h"
+#include "platform/pacer.h"
 #include "platform/platform.h"
 
 namespace platform {
 
 namespace {
 
+constexpr int GameIconResource = 101;
+constexpr const char* GameIconPath = "data/icon.bmp";
+constexpr int MinimumWindowWidth = 160;
+constexpr int MinimumWindowHeight = 120;
+
+class PerformanceClock : public PacerClock {
+ public:
+  std::uint64_t now() override { return SDL_GetPerformanceCounter(); }
+  void sleep(std::uint64_t ticks) override {
+    long double seconds = static_cast<long double>(ticks) / static_cast<long double>(SDL_GetPerformanceFrequency());
+    std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<std::int64_t>(seconds * 1e9L)));
+  }
+};
+
 struct Core {
   Backend backend = Backend::Headless;
   bool started = false;
   bool quitRequested = false;
-  long presented = 0;
+  bool closed = false;  // the window was closed; the pump reports the end from then on
+  long presented = 0;   // frames presented since initialise()
+
+  // Configuration, set before initialise().
   std::string title;
   int iconResource = 0;
   bool resizable = false;
   bool windowed = true;
+
+  // What initialise() acquired, released in reverse by teardown().
+  InstanceLock instanceLock;
+  bool sdl = false;
+  bool images = false;
+  bool text = false;
+  bool sound = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  PerformanceClock clock;
+  std::unique_ptr<FramePacer> pacer;
 };
 
 Core core;
+
+void discardLog(void*, int, SDL_LogPriority, const char*) {}
+
+void teardown() {
+  if (core.window) internal::inputStop();
+  if (core.sound) internal::soundStop();
+  if (core.text) internal::textStop();
+  if (core.images) internal::imagesStop();
+  core.sound = core.text = core.images = false;
+  core.pacer.reset();
+  if (core.texture) SDL_DestroyTexture(core.texture);
+  if (core.renderer) SDL_DestroyRenderer(core.renderer);
+  if (core.window) SDL_DestroyWindow(core.window);
+  core.texture = nullptr;
+  core.renderer = nullptr;
+  core.window = nullptr;
+  if (core.sdl) SDL_Quit();
+  core.sdl = false;
+  core.instanceLock.release();
+}
+
+// Draws the last uploaded picture over the whole window.
+void showPicture() {
+  SDL_RenderClear(core.renderer);
+  SDL_RenderCopy(core.renderer, core.texture, nullptr, nullptr);
+  SDL_RenderPresent(core.renderer);
+}
+
+bool openWindow() {
+  // Another copy of the game running is the one reason to refuse; a lock
+  // file that cannot be used safely only costs that guarantee.
+  if (core.instanceLock.acquire(InstanceLock::defaultPath()) == InstanceLock::Result::HeldElsewhere) return false;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  core.sdl = true;
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pad support is no reason not to start
+
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if (core.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (!core.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  core.window = SDL_CreateWindow(core.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth,
+                                 ScreenHeight, flags);
+  if (!core.window) return false;
+  SDL_SetWindowMinimumSize(core.window, MinimumWindowWidth, MinimumWindowHeight);
+  if (core.iconResource == GameIconResource) {
+    // The icon is decoration: without the file the window keeps the default.
+    if (SDL_Surface* icon = SDL_LoadBMP(GameIconPath)) {
+      SDL_SetWindowIcon(core.window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
+
+  // Whole pixels when the window is an exact multiple of the picture.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  core.renderer = SDL_CreateRenderer(core.window, -1, 0);
+  if (!core.renderer) return false;
+  core.texture = SDL_CreateTexture(core.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
+                                   ScreenHeight);
+  if (!core.texture) return false;
+  SDL_SetRenderDrawColor(core.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(core.renderer);
+  SDL_RenderPresent(core.renderer);
+
+  // The game reads raw keys; no input method should open over it.
+  SDL_StopTextInput();
+  internal::inputStart();
+  core.pacer = std::make_unique<FramePacer>(core.clock, SDL_GetPerformanceFrequency());
+  return true;
+}
+
+void handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      core.closed = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) core.closed = true;
+      // Keep the picture on screen while the game stands still.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        showPicture();
+      break;
+    default:
+      internal::inputHandleEvent(event);
+      break;
+  }
+}
+
+// The game runs only while its window has the input focus and is not minimised.
+bool windowActive() {
+  Uint32 flags = SDL_GetWindowFlags(core.window);
+  return (flags & SDL_WINDOW_INPUT_FOCUS) && !(flags & SDL_WINDOW_MINIMIZED);
+}
 
 }  // namespace
 
@@ -39,11 +168,25 @@ int initialise(Backend backend) {
   if (core.started) return -1;
   core.backend = backend;
   core.quitRequested = false;
-  if (backend == Backend::Window) return -1;  // the window backend is not built yet
-  if (SDL_Init(0) != 0) return -1;
-  if (!internal::imagesStart()) return -1;
-  if (!internal::textStart()) return -1;
-  if (!internal::soundStart(backend)) return -1;
+  core.closed = false;
+  core.presented = 0;
+  // No console output and no log file, whatever SDL has to say.
+  SDL_LogSetOutputFunction(discardLog, nullptr);
+
+  bool ok = true;
+  if (backend == Backend::Window) {
+    ok = openWindow();
+  } else {
+    ok = SDL_Init(0) == 0;  // headless: no window, no audio device
+    core.sdl = ok;
+  }
+  ok = ok && (core.images = internal::imagesStart());
+  ok = ok && (core.text = internal::textStart());
+  ok = ok && (core.sound = internal::soundStart(backend));
+  if (!ok) {
+    teardown();
+    return -1;
+  }
   internal::seedRandomFromClock();
   core.started = true;
   return 0;
@@ -51,18 +194,32 @@ int initialise(Backend backend) {
 
 void shutdown() {
   if (!core.started) return;
-  internal::soundStop();
-  internal::textStop();
-  internal::imagesStop();
-  SDL_Quit();
+  teardown();
   core.started = false;
 }
 
 void setDrawScreenBack() {}
 
-int processMessages() { return core.quitRequested ? -1 : 0; }
+int processMessages() {
+  if (core.quitRequested) return -1;
+  if (!core.window) return 0;
+  SDL_Event event;
+  while (!core.closed && SDL_PollEvent(&event)) handleEvent(event);
+  // In the background the whole game stands still, clocks included.
+  while (!core.closed && !windowActive()) {
+    if (SDL_WaitEvent(&event)) handleEvent(event);
+    else SDL_Delay(10);
+  }
+  return core.closed ? -1 : 0;
+}
 
-void presentFrame() { ++core.presented; }
+void presentFrame() {
+  ++core.presented;
+  if (!core.window) return;
+  SDL_UpdateTexture(core.texture, nullptr, internal::screenPixels(), ScreenWidth * 4);
+  showPicture();
+  core.pacer->waitForNextFrame();
+}
 
 namespace driver {
 void requestQuit() { core.quitRequested = true; }

@@ -1,0 +1,53 @@
+// Keeps presented frames at an exact rate whatever the display does: frame k
+// is due at t0 + k / rate on a steady counter. Display sync cannot be trusted
+// for this (monitors run at 50-240 Hz, and X servers without a screen fake it).
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The time source and the sleeper, injected so the pacing can be checked
+// without waiting.
+class PacerClock {
+ public:
+  virtual ~PacerClock() = default;
+  // A steady counter in ticks.
+  virtual std::uint64_t now() = 0;
+  // Sleeps about that many ticks; may sleep longer.
+  virtual void sleep(std::uint64_t ticks) = 0;
+};
+
+class FramePacer {
+ public:
+  // ticksPerSecond: the clock's rate; framesPerSecond: the rate to keep.
+  FramePacer(PacerClock& clock, std::uint64_t ticksPerSecond, int framesPerSecond = 60);
+
+  // Called by presentFrame after showing a frame: returns when the next frame
+  // is due. The first call starts the timeline. A frame that ran late is
+  // caught up by not waiting; after a stall of more than MaxLateFrames (the
+  // window was inactive, the machine was busy) the timeline starts again from
+  // now instead of racing through the missed frames.
+  void waitForNextFrame();
+
+  // Frames paced since the timeline last started.
+  std::uint64_t framesSinceStart() const { return frame_; }
+  // Times the timeline started again after a stall.
+  int resyncs() const { return resyncs_; }
+
+  static constexpr int MaxLateFrames = 4;
+
+ private:
+  std::uint64_t deadline(std::uint64_t frame) const;
+
+  PacerClock& clock_;
+  std::uint64_t ticksPerSecond_;
+  std::uint64_t framesPerSecond_;
+  std::uint64_t spinTicks_;  // the last part of a wait is spun: sleeps overshoot
+  bool started_ = false;
+  std::uint64_t start_ = 0;
+  std::uint64_t frame_ = 0;
+  int resyncs_ = 0;
+};
+
+}  // namespace platform

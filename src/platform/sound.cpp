@@ -1,0 +1,333 @@
+// Sounds: a handle table over SDL_mixer.
+//
+// A sound decoded into memory owns one mixer channel per playback copy and
+// plays on the next copy in turn. A streamed sound is read from its file by
+// the audio thread while it plays (through the mixer's music hook), so long
+// music never sits in memory. Volumes are applied by scaling the samples
+// ourselves: the mixer's 0-128 steps would silence the quiet end of the
+// 0-255 range.
+//
+// Without a sound device (headless, or a machine with no audio) loads still
+// read and check their files and give handles, so the game behaves the same;
+// headless records plays and volume changes for the tests instead.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/driver.h"
+#include "platform/internal.h"
+#include "platform/platform.h"
+#include "platform/sound_mix.h"
+#include "platform/wav_reader.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int MaxCopies = 10;
+constexpr int DeviceRate = 44100;             // frames per second
+constexpr int DeviceChannels = 2;
+constexpr int DeviceBufferFrames = 1024;      // about 23 ms
+constexpr std::size_t StreamReadFrames = 2048;
+
+struct StreamVoice {
+  WavFile file;
+  SDL_AudioStream* converter = nullptr;
+  std::vector<std::uint8_t> readBuffer;
+  std::vector<std::int16_t> mixBuffer;
+  bool playing = false;
+  bool loop = false;
+  bool draining = false;  // the file has ended and the converter is being emptied
+
+  ~StreamVoice() {
+    if (converter) SDL_FreeAudioStream(converter);
+  }
+};
+
+struct Sound {
+  bool streamed = false;
+  int copies = 1;
+  int nextCopy = 0;
+  std::atomic<float> gain{1.0f};  // read by the audio thread
+
+  // In memory, with a device: samples in the device format, one chunk over
+  // them, and copies channels from firstChannel on.
+  std::vector<std::uint8_t> samples;
+  Mix_Chunk* chunk = nullptr;
+  int firstChannel = -1;
+
+  // Streamed, with a device.
+  std::unique_ptr<StreamVoice> voice;
+};
+
+struct SoundSystem {
+  Backend backend = Backend::Headless;
+  bool device = false;
+  int deviceRate = DeviceRate;
+  SoundLoadMode loadMode = SoundLoadMode::Memory;
+  // Handles are firstHandle + index; deleting all sounds moves firstHandle on,
+  // so an old handle never names a new sound.
+  std::vector<std::unique_ptr<Sound>> sounds;
+  int firstHandle = 0;
+  int channelsUsed = 0;
+  int channelsAllocated = 0;
+  // Guards the table and the stream voices against the audio thread. Never
+  // held while calling into the mixer, which takes the device lock first.
+  std::mutex mutex;
+  std::vector<driver::SoundEvent> events;
+};
+
+SoundSystem sys;
+
+Sound* findSound(SoundHandle handle) {
+  if (handle < sys.firstHandle) return nullptr;
+  std::size_t index = static_cast<std::size_t>(handle - sys.firstHandle);
+  return index < sys.sounds.size() ? sys.sounds[index].get() : nullptr;
+}
+
+SDL_AudioFormat sdlFormatOf(const WavFile& file) {
+  if (file.format().encoding == WavFormat::Encoding::Float) return AUDIO_F32LSB;
+  switch (file.outputBitsPerSample()) {
+    case 8: return AUDIO_U8;
+    case 16: return AUDIO_S16LSB;
+    default: return AUDIO_S32LSB;
+  }
+}
+
+SDL_AudioStream* newConverter(const WavFile& file) {
+  return SDL_NewAudioStream(sdlFormatOf(file), static_cast<Uint8>(file.format().channels), file.format().sampleRate,
+                            AUDIO_S16SYS, DeviceChannels, sys.deviceRate);
+}
+
+// Mixer effect on every channel of a sound in memory: its volume.
+void applyGain(int, void* stream, int length, void* gain) {
+  float g = static_cast<std::atomic<float>*>(gain)->load(std::memory_order_relaxed);
+  if (g >= 1.0f) return;
+  scaleSamples(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2, g);
+}
+
+// Adds length bytes of one streamed sound to the device buffer.
+void mixVoice(Sound& sound, std::int16_t* out, int length) {
+  StreamVoice& voice = *sound.voice;
+  if (voice.mixBuffer.size() * 2 < static_cast<std::size_t>(length)) voice.mixBuffer.resize(static_cast<std::size_t>(length) / 2);
+  auto* buffer = reinterpret_cast<std::uint8_t*>(voice.mixBuffer.data());
+  int got = 0;
+  bool readSinceRewind = true;
+  while (got < length) {
+    int n = SDL_AudioStreamGet(voice.converter, buffer + got, length - got);
+    if (n < 0) {
+      voice.playing = false;
+      break;
+    }
+    if (n > 0) {
+      got += n;
+      continue;
+    }
+    if (voice.draining) {
+      voice.playing = false;
+      break;
+    }
+    std::size_t frames = voice.file.readFrames(voice.readBuffer.data(), StreamReadFrames);
+    if (frames > 0) {
+      SDL_AudioStreamPut(voice.converter, voice.readBuffer.data(), static_cast<int>(frames * voice.file.outputFrameBytes()));
+      readSinceRewind = true;
+      continue;
+    }
+    // The converter keeps its state across the loop point, so the loop is seamless.
+    if (voice.loop && readSinceRewind && voice.file.rewind()) {
+      readSinceRewind = false;
+      continue;
+    }
+    SDL_AudioStreamFlush(voice.converter);
+    voice.draining = true;
+  }
+  mixSamples(out, voice.mixBuffer.data(), static_cast<std::size_t>(got) / 2,
+             sound.gain.load(std::memory_order_relaxed));
+}
+
+void musicHook(void*, Uint8* stream, int length) {
+  std::lock_guard<std::mutex> lock(sys.mutex);
+  for (auto& sound : sys.sounds) {
+    if (sound && sound->voice && sound->voice->playing) mixVoice(*sound, reinterpret_cast<std::int16_t*>(stream), length);
+  }
+}
+
+// Decodes the whole file and converts it to the device format. An empty
+// sound converts to nothing.
+bool decodeToDevice(WavFile& file, std::vector<std::uint8_t>& out) {
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(file.dataFrames()) * static_cast<std::size_t>(file.outputFrameBytes()));
+  if (file.readFrames(raw.data(), static_cast<std::size_t>(file.dataFrames())) != file.dataFrames()) return false;
+  out.clear();
+  if (!sys.device || raw.empty()) return true;
+  SDL_AudioStream* converter = newConverter(file);
+  if (!converter) return false;
+  bool ok = SDL_AudioStreamPut(converter, raw.data(), static_cast<int>(raw.size())) == 0 &&
+            SDL_AudioStreamFlush(converter) == 0;
+  if (ok) {
+    out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(converter)));
+    ok = SDL_AudioStreamGet(converter, out.data(), static_cast<int>(out.size())) == static_cast<int>(out.size());
+  }
+  SDL_FreeAudioStream(converter);
+  return ok;
+}
+
+bool prepareMemorySound(Sound& sound, WavFile& file) {
+  if (!decodeToDevice(file, sound.samples)) return false;
+  if (!sys.device || sound.samples.empty()) return true;
+  sound.chunk = Mix_QuickLoad_RAW(sound.samples.data(), static_cast<Uint32>(sound.samples.size()));
+  if (!sound.chunk) return false;
+  sound.firstChannel = sys.channelsUsed;
+  sys.channelsUsed += sound.copies;
+  if (sys.channelsUsed > sys.channelsAllocated) sys.channelsAllocated = Mix_AllocateChannels(sys.channelsUsed);
+  for (int c = 0; c < sound.copies; ++c) {
+    Mix_Volume(sound.firstChannel + c, MIX_MAX_VOLUME);
+    Mix_RegisterEffect(sound.firstChannel + c, applyGain, nullptr, &sound.gain);
+  }
+  return true;
+}
+
+bool prepareStreamSound(Sound& sound, const char* path) {
+  if (!sys.device) return true;
+  auto voice = std::make_unique<StreamVoice>();
+  if (!voice->file.open(path)) return false;
+  voice->converter = newConverter(voice->file);
+  if (!voice->converter) return false;
+  voice->readBuffer.resize(StreamReadFrames * static_cast<std::size_t>(voice->file.outputFrameBytes()));
+  voice->mixBuffer.resize(DeviceBufferFrames * DeviceChannels * 2);
+  sound.voice = std::move(voice);
+  return true;
+}
+
+void releaseMemorySound(Sound& sound) {
+  if (!sound.chunk) return;
+  for (int c = 0; c < sound.copies; ++c) {
+    Mix_HaltChannel(sound.firstChannel + c);
+    Mix_UnregisterAllEffects(sound.firstChannel + c);
+  }
+  Mix_FreeChunk(sound.chunk);
+  sound.chunk = nullptr;
+}
+
+}  // namespace
+
+namespace internal {
+
+bool soundStart(Backend backend) {
+  sys.backend = backend;
+  sys.device = false;
+  sys.loadMode = SoundLoadMode::Memory;
+  if (backend != Backend::Window) return true;
+  // No sound device is no reason not to play: the game then runs silent.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return true;
+  if (Mix_OpenAudioDevice(DeviceRate, AUDIO_S16SYS, DeviceChannels, DeviceBufferFrames, nullptr, 0) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return true;
+  }
+  int rate = DeviceRate;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  sys.deviceRate = rate;
+  sys.channelsAllocated = Mix_AllocateChannels(-1);
+  Mix_HookMusic(musicHook, nullptr);
+  sys.device = true;
+  return true;
+}
+
+void soundStop() {
+  deleteAllSounds();
+  if (!sys.device) return;
+  Mix_HookMusic(nullptr, nullptr);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sys.device = false;
+  sys.channelsAllocated = 0;
+}
+
+}  // namespace internal
+
+void setSoundLoadMode(SoundLoadMode mode) { sys.loadMode = mode; }
+
+void deleteAllSounds() {
+  if (sys.device) {
+    for (auto& sound : sys.sounds) releaseMemorySound(*sound);
+  }
+  std::lock_guard<std::mutex> lock(sys.mutex);
+  sys.firstHandle += static_cast<int>(sys.sounds.size());
+  sys.sounds.clear();
+  sys.channelsUsed = 0;
+}
+
+SoundHandle loadSound(const char* path, int simultaneousPlays) {
+  auto sound = std::make_unique<Sound>();
+  sound->streamed = sys.loadMode == SoundLoadMode::Stream;
+  sound->copies = std::clamp(simultaneousPlays, 1, MaxCopies);
+
+  // Reading the whole file checks it, device or not.
+  WavFile file;
+  if (!file.open(path)) return -1;
+  if (sound->streamed) {
+    if (!prepareStreamSound(*sound, path)) return -1;
+  } else if (!prepareMemorySound(*sound, file)) {
+    releaseMemorySound(*sound);
+    return -1;
+  }
+
+  std::lock_guard<std::mutex> lock(sys.mutex);
+  sys.sounds.push_back(std::move(sound));
+  return sys.firstHandle + static_cast<int>(sys.sounds.size()) - 1;
+}
+
+void setSoundVolume(int volume, SoundHandle handle) {
+  Sound* sound = findSound(handle);
+  if (!sound) return;
+  sound->gain.store(static_cast<float>(volumeGain(volume)), std::memory_order_relaxed);
+  if (sys.backend == Backend::Headless) {
+    sys.events.push_back({driver::SoundEvent::Kind::Volume, handle, 0, PlayType::Once, false, volume});
+  }
+}
+
+void playSound(SoundHandle handle, PlayType type, bool fromStart) {
+  Sound* sound = findSound(handle);
+  if (!sound) return;
+  bool loop = type == PlayType::Loop;
+  int copy = 0;
+  if (!sound->streamed) {
+    copy = sound->nextCopy;
+    sound->nextCopy = (sound->nextCopy + 1) % sound->copies;
+  }
+  if (sys.backend == Backend::Headless) {
+    sys.events.push_back({driver::SoundEvent::Kind::Play, handle, copy, loop ? PlayType::Loop : PlayType::Once,
+                          fromStart, 0});
+    return;
+  }
+  if (!sys.device) return;
+
+  if (sound->voice) {
+    std::lock_guard<std::mutex> lock(sys.mutex);
+    StreamVoice& voice = *sound->voice;
+    if (fromStart || !voice.playing) {
+      voice.file.rewind();
+      SDL_AudioStreamClear(voice.converter);
+      voice.draining = false;
+    }
+    voice.loop = loop;
+    voice.playing = true;
+  } else if (sound->chunk) {
+    int channel = sound->firstChannel + copy;
+    if (!fromStart && Mix_Playing(channel)) return;
+    Mix_PlayChannel(channel, sound->chunk, loop ? -1 : 0);
+  }
+}
+
+namespace driver {
+const std::vector<SoundEvent>& soundEvents() { return sys.events; }
+void clearSoundEvents() { sys.events.clear(); }
+}  // namespace driver
+
+}  // namespace platform
