@@ -47,17 +47,22 @@ std::map<std::string, std::string> filesIn(const std::string& folder) {
 
 std::string dataFile(const std::string& name) { return test::generatedDataDir() + "/" + name; }
 
-TEST(AssetGenerator, WritesEveryFileWithTheSameBytesAsTheBuildDid) {
-  // The build ran the generator into its data folder; a second run here
-  // must give the same files, byte for byte.
-  TempFolder folder;
-  ASSERT_TRUE(assetgen::writeAll(folder.path));
-  const auto files = filesIn(folder.path);
+TEST(AssetGenerator, WritesTheSameBytesOnEveryRun) {
+  // Two runs here, into two folders, and the run the build made into its
+  // data folder: every file the same, byte for byte.
+  TempFolder first, second;
+  ASSERT_TRUE(assetgen::writeAll(first.path));
+  ASSERT_TRUE(assetgen::writeAll(second.path));
+  const auto files = filesIn(first.path);
+  const auto again = filesIn(second.path);
 
   std::set<std::string> names;
   for (const auto& [name, bytes] : files) names.insert(name);
   EXPECT_EQ(names, ExpectedFiles);
   for (const auto& [name, bytes] : files) {
+    ASSERT_TRUE(again.count(name)) << name;
+    EXPECT_TRUE(again.at(name) == bytes) << name << " differs between two runs";
+    // The map picture beside them in the build's folder is not ours.
     EXPECT_TRUE(test::readFile(dataFile(name)) == bytes) << name << " differs from the build's copy";
   }
 }

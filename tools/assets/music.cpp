@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "assets/sound_parts.h"
@@ -104,9 +106,7 @@ std::vector<Note> tuneNotes() {
 }
 
 // ---------------------------------------------------------------------------
-// Instruments: each renders one note, mono, from its onset, into a buffer
-// that the caller reuses (big allocations per note would cost more than
-// the synthesis).
+// Instruments: each renders one note, mono, from its onset, at full level.
 
 std::size_t samplesFor(double seconds) { return static_cast<std::size_t>(seconds * Rate); }
 
@@ -128,7 +128,7 @@ void padVoice(std::vector<double>& out, double hz, double seconds) {
 }
 
 // Electric piano: a gentle two-operator FM tone that rings out.
-void pianoVoice(std::vector<double>& out, double hz, double velocity) {
+void pianoVoice(std::vector<double>& out, double hz) {
   out.resize(samplesFor(2.2));
   Decay brightness(0.25);
   Decay ring(0.55);
@@ -138,7 +138,7 @@ void pianoVoice(std::vector<double>& out, double hz, double velocity) {
     double index = 0.9 * brightness.next() + 0.12;
     double tone = sine(p + index / (2 * Pi) * sine(p));
     double level = std::min(1.0, t / 0.004) * ring.next() * std::min(1.0, (2.2 - t) / 0.5);
-    out[i] = velocity * tone * level;
+    out[i] = tone * level;
   }
 }
 
@@ -197,6 +197,25 @@ void shakerVoice(std::vector<double>& out, Random& random) {
 
 // ---------------------------------------------------------------------------
 // Mixing on the circle.
+
+// Each distinct note is rendered once: the tune and the chords repeat, so
+// most notes are copies of one already made.
+class VoiceCache {
+ public:
+  template <typename Render>
+  const std::vector<double>& get(int instrument, double hz, double seconds, Render render) {
+    auto key = std::make_tuple(instrument, hz, seconds);
+    auto found = voices_.find(key);
+    if (found == voices_.end()) {
+      found = voices_.emplace(key, std::vector<double>()).first;
+      render(found->second);
+    }
+    return found->second;
+  }
+
+ private:
+  std::map<std::tuple<int, double, double>, std::vector<double>> voices_;
+};
 
 struct Stereo {
   std::vector<double> left = std::vector<double>(LoopSamples, 0.0);
@@ -258,14 +277,14 @@ class Reverb {
   std::vector<Line> allpasses_;
 };
 
-// Runs a stateful effect over the loop twice and keeps the second pass, so
-// the tail of the end is already ringing at the start.
+// Runs a stateful effect over the loop with its state already warmed up by
+// the loop's last seconds, so the tail of the end rings on at the start.
 template <typename Effect>
 std::vector<double> circular(const std::vector<double>& in, Effect effect) {
+  const std::size_t warmUp = std::min(in.size(), static_cast<std::size_t>(12 * Rate));  // longer than any tail
+  for (std::size_t i = in.size() - warmUp; i < in.size(); ++i) effect(in[i]);
   std::vector<double> out(in.size());
-  for (int pass = 0; pass < 2; ++pass) {
-    for (std::size_t i = 0; i < in.size(); ++i) out[i] = effect(in[i]);
-  }
+  for (std::size_t i = 0; i < in.size(); ++i) out[i] = effect(in[i]);
   return out;
 }
 
@@ -275,12 +294,20 @@ Sound makeMusic() {
   Stereo dry;   // straight to the output
   Stereo send;  // into the reverb as well
   Random random(0x2A17E);
-  std::vector<double> voice;  // the note being rendered
+  VoiceCache cache;
+  enum Instrument { Pad, Bass, Piano, Flute, Kick };
+  std::vector<double> shaker;  // noise: a new one every time
   auto jitter = [&](double beats) { return beats + 0.012 * random.noise(); };
-  auto place = [&](double beat, double dryGain, double sendGain, double pan) {
+  auto place = [&](const std::vector<double>& voice, double beat, double dryGain, double sendGain, double pan) {
     std::size_t at = beatSample(beat);
     dry.add(at, voice, dryGain, pan);
     if (sendGain > 0) send.add(at, voice, sendGain, pan);
+  };
+  auto pad = [&](double hz, double seconds) -> const std::vector<double>& {
+    return cache.get(Pad, hz, seconds, [&](std::vector<double>& out) { padVoice(out, hz, seconds); });
+  };
+  auto bass = [&](double hz, double seconds) -> const std::vector<double>& {
+    return cache.get(Bass, hz, seconds, [&](std::vector<double>& out) { bassVoice(out, hz, seconds); });
   };
 
   for (int bar = 0; bar < Bars; ++bar) {
@@ -292,24 +319,18 @@ Sound makeMusic() {
     for (int k = 0; k < 4; ++k) {
       const double hz = noteHz(chord.pad[k]);
       const double spread = 0.25 + 0.15 * k;
-      padVoice(voice, hz * 0.9974, BeatsPerBar * BeatSeconds);
-      place(barBeat, 0.030, 0.020, -spread);
-      padVoice(voice, hz * 1.0026, BeatsPerBar * BeatSeconds);
-      place(barBeat, 0.030, 0.020, spread);
+      place(pad(hz * 0.9974, BeatsPerBar * BeatSeconds), barBeat, 0.030, 0.020, -spread);
+      place(pad(hz * 1.0026, BeatsPerBar * BeatSeconds), barBeat, 0.030, 0.020, spread);
     }
 
     // Bass: long roots at first, then root, fifth and root.
     const double root = noteHz(chord.bass);
     if (section == 0 && bar < 4) {
-      bassVoice(voice, root, 3.6 * BeatSeconds);
-      place(barBeat, 0.16, 0, 0);
+      place(bass(root, 3.6 * BeatSeconds), barBeat, 0.16, 0, 0);
     } else {
-      bassVoice(voice, root, 1.35 * BeatSeconds);
-      place(barBeat, 0.16, 0, 0);
-      bassVoice(voice, root * 1.4983, 0.4 * BeatSeconds);
-      place(barBeat + 1.5, 0.11, 0, 0);
-      bassVoice(voice, root, 1.8 * BeatSeconds);
-      place(barBeat + 2, 0.15, 0, 0);
+      place(bass(root, 1.35 * BeatSeconds), barBeat, 0.16, 0, 0);
+      place(bass(root * 1.4983, 0.4 * BeatSeconds), barBeat + 1.5, 0.11, 0, 0);
+      place(bass(root, 1.8 * BeatSeconds), barBeat + 2, 0.15, 0, 0);
     }
 
     // Electric piano: eighth-note arpeggios from the second section on,
@@ -320,10 +341,10 @@ Sound makeMusic() {
       const int* pattern = section == 2 ? Weave : Rising;
       for (int step = 0; step < 8; ++step) {
         const int index = pattern[step];
-        const int midi = index < 4 ? chord.pad[index] + 12 : chord.pad[0] + 24;
+        const double hz = noteHz(index < 4 ? chord.pad[index] + 12 : chord.pad[0] + 24);
         const double velocity = (step % 2 == 0 ? 1.0 : 0.75) * (0.9 + 0.1 * random.unit());
-        pianoVoice(voice, noteHz(midi), velocity);
-        place(jitter(barBeat + step * 0.5), 0.040, 0.035, step % 2 == 0 ? -0.35 : 0.35);
+        const auto& voice = cache.get(Piano, hz, 0, [&](std::vector<double>& out) { pianoVoice(out, hz); });
+        place(voice, jitter(barBeat + step * 0.5), 0.040 * velocity, 0.035 * velocity, step % 2 == 0 ? -0.35 : 0.35);
       }
     }
 
@@ -331,21 +352,23 @@ Sound makeMusic() {
     // a soft kick on beats 1 and 3 in A' and the bridge.
     if (section == 1 || section == 2) {
       for (int step = 0; step < 8; ++step) {
-        shakerVoice(voice, random);
-        place(jitter(barBeat + step * 0.5), step % 2 == 1 ? 0.05 : 0.025, 0, 0.3);
+        shakerVoice(shaker, random);
+        place(shaker, jitter(barBeat + step * 0.5), step % 2 == 1 ? 0.05 : 0.025, 0, 0.3);
       }
     }
     if (section >= 2) {
-      kickVoice(voice);
-      place(barBeat, 0.16, 0, 0);
-      place(barBeat + 2, 0.12, 0, 0);
+      const auto& kick = cache.get(Kick, 0, 0, [](std::vector<double>& out) { kickVoice(out); });
+      place(kick, barBeat, 0.16, 0, 0);
+      place(kick, barBeat + 2, 0.12, 0, 0);
     }
   }
 
   // The tune, slightly left, with a generous share in the reverb.
   for (const Note& note : tuneNotes()) {
-    fluteVoice(voice, noteHz(note.midi), note.beats * BeatSeconds * 0.95);
-    place(note.beat, 0.085, 0.07, -0.1);
+    const double hz = noteHz(note.midi);
+    const double seconds = note.beats * BeatSeconds * 0.95;
+    const auto& voice = cache.get(Flute, hz, seconds, [&](std::vector<double>& out) { fluteVoice(out, hz, seconds); });
+    place(voice, note.beat, 0.085, 0.07, -0.1);
   }
 
   std::vector<double> wetLeft = circular(send.left, Reverb(0));
