@@ -48,8 +48,13 @@ TEST_F(GeneratedDataLoad, EveryPictureHasItsSize) {
 }
 
 TEST_F(GeneratedDataLoad, EverySoundLoadsTheWayTheGameLoadsIt) {
-  for (const char* path : {"data/se_shock.wav", "data/se_break.wav", "data/se_itemget.wav", "data/se_select.wav"}) {
-    EXPECT_NE(platform::loadSound(path, 2), -1) << path;
+  struct Case {
+    const char* path;
+    int simultaneousPlays;
+  };
+  for (const Case& c : {Case{"data/se_shock.wav", 1}, Case{"data/se_break.wav", 2}, Case{"data/se_itemget.wav", 3},
+                        Case{"data/se_select.wav", 11}}) {
+    EXPECT_NE(platform::loadSound(c.path, c.simultaneousPlays), -1) << c.path;
   }
   platform::setSoundLoadMode(platform::SoundLoadMode::Stream);
   EXPECT_NE(platform::loadSound("data/bgm.wav", 10), -1);
