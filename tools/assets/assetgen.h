@@ -42,7 +42,7 @@ std::vector<SoundAsset> makeSounds();
 std::string encodeWav(const Sound& sound);
 
 // Writes every picture (BMP) and sound (WAV) into the folder, which must
-// exist. False when any file could not be written.
+// exist. Stops with false at the first file that cannot be written.
 bool writeAll(const std::string& folder);
 
 }  // namespace assetgen

@@ -203,22 +203,6 @@ Mask shifted(const Mask& shape, int dx, int dy) {
   return out;
 }
 
-Mask mirrorX(const Mask& shape) {
-  Mask out(shape.width(), shape.height());
-  for (int y = 0; y < shape.height(); ++y) {
-    for (int x = 0; x < shape.width(); ++x) out.set(shape.width() - 1 - x, y, shape.get(x, y));
-  }
-  return out;
-}
-
-Mask mirrorY(const Mask& shape) {
-  Mask out(shape.width(), shape.height());
-  for (int y = 0; y < shape.height(); ++y) {
-    for (int x = 0; x < shape.width(); ++x) out.set(x, shape.height() - 1 - y, shape.get(x, y));
-  }
-  return out;
-}
-
 void paint(toolkit::Picture& picture, const Mask& mask, std::uint32_t colour, int dx, int dy) {
   for (int y = 0; y < mask.height(); ++y) {
     for (int x = 0; x < mask.width(); ++x) {

@@ -77,8 +77,6 @@ Mask dilate(const Mask& shape, int steps);
 Mask erode(const Mask& shape, int steps);
 // The shape moved by (dx, dy); what leaves the area is lost.
 Mask shifted(const Mask& shape, int dx, int dy);
-Mask mirrorX(const Mask& shape);
-Mask mirrorY(const Mask& shape);
 
 // Paints every pixel of the mask in the colour, shifted by (dx, dy).
 void paint(toolkit::Picture& picture, const Mask& mask, std::uint32_t colour, int dx = 0, int dy = 0);

@@ -49,10 +49,15 @@ std::string encodeWav(const Sound& sound) {
 }
 
 bool writeAll(const std::string& folder) {
-  bool ok = true;
-  for (const PictureAsset& asset : makePictures()) ok = toolkit::writeBmp(folder + "/" + asset.file, asset.picture) && ok;
-  for (const SoundAsset& asset : makeSounds()) ok = writeFile(folder + "/" + asset.file, encodeWav(asset.sound)) && ok;
-  return ok;
+  // Pictures first: they are quick, so a folder that cannot be written
+  // fails before the music is made.
+  for (const PictureAsset& asset : makePictures()) {
+    if (!toolkit::writeBmp(folder + "/" + asset.file, asset.picture)) return false;
+  }
+  for (const SoundAsset& asset : makeSounds()) {
+    if (!writeFile(folder + "/" + asset.file, encodeWav(asset.sound))) return false;
+  }
+  return true;
 }
 
 }  // namespace assetgen
