@@ -1,0 +1,193 @@
+// zanvelt-route: a helper for writing the world's route. It plays an input
+// script from the title (logic only, nothing drawn) and either tells where the
+// player is after each line, or searches for the moves that bring the player
+// from the script's end to a target.
+//
+//   zanvelt-route trace  --dir DIR --input FILE
+//   zanvelt-route search --dir DIR --input FILE (--cells X1,Y1,X2,Y2 | --goal)
+//                        [--standing] [--dashes N] [--nodes N] [--max-frames N]
+//                        [--presses A,RA,UB,...] [--waits 1,2,4,...]
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/driver.h"
+#include "play/main_game.h"
+#include "play/message_line.h"
+#include "play/player.h"
+#include "route/route_script.h"
+#include "route/route_search.h"
+#include "shell/option_data.h"
+#include "shell/scene_factory.h"
+#include "shell/startup.h"
+#include "world/world_grid.h"
+
+namespace {
+
+void holdKeys(const route::Keys& keys) {
+  platform::driver::releaseAllKeys();
+  platform::driver::setKey(200, keys.up);
+  platform::driver::setKey(208, keys.down);
+  platform::driver::setKey(203, keys.left);
+  platform::driver::setKey(205, keys.right);
+  if (keys.a) platform::driver::setKey(keyCodeA, true);
+  if (keys.b) platform::driver::setKey(keyCodeB, true);
+  if (keys.c) platform::driver::setKey(keyCodeC, true);
+}
+
+std::vector<int> numbers(const char* text) {
+  std::vector<int> values;
+  std::stringstream stream(text);
+  std::string part;
+  while (std::getline(stream, part, ',')) values.push_back(std::atoi(part.c_str()));
+  return values;
+}
+
+std::vector<std::string> words(const char* text) {
+  std::vector<std::string> values;
+  std::stringstream stream(text);
+  std::string part;
+  while (std::getline(stream, part, ',')) values.push_back(part);
+  return values;
+}
+
+const char* sceneName(const GameLoop* scene) {
+  if (!scene) return "none";
+  if (dynamic_cast<const MainGame*>(scene)) return "play";
+  return "other";
+}
+
+void describe(const GameLoop* scene, long frame, int line) {
+  const auto* game = dynamic_cast<const MainGame*>(scene);
+  if (!game) {
+    std::printf("line %4d  frame %6ld  %s\n", line, frame, sceneName(scene));
+    return;
+  }
+  const Player& p = *game->player;
+  std::printf("line %4d  frame %6ld  x %8.3f y %8.3f  cell %3d,%3d  room %2d,%2d  vx %5.2f vy %6.2f  g%d  dash %d/%d%s%s%s\n",
+              line, frame, p.x, p.y, cellIndex(p.x + 12), cellIndex(p.y + 12), game->grid->cameraCellX / RoomColumns,
+              game->grid->cameraCellY / RoomRows, p.vx, p.vy, p.grounded, p.dashCapacity - p.dashesUsed, p.dashCapacity,
+              p.noRecharge ? "  norecharge" : "", p.pendingDirection != Direction::None ? "  pending" : "",
+              game->goalReached ? "  GOAL" : "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: zanvelt-route trace|search --dir DIR --input FILE [options]\n");
+    return 2;
+  }
+  const std::string mode = argv[1];
+  std::string dir = ".";
+  std::string input;
+  route::Target target;
+  route::SearchOptions options;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    auto takes = [&](const char* name) { return arg == name && value && ++i; };
+    if (takes("--dir")) {
+      dir = value;
+    } else if (takes("--input")) {
+      input = value;
+    } else if (takes("--cells")) {
+      const std::vector<int> v = numbers(value);
+      if (v.size() != 4) return 2;
+      target.useCells = true;
+      target.cellX1 = v[0];
+      target.cellY1 = v[1];
+      target.cellX2 = v[2];
+      target.cellY2 = v[3];
+    } else if (arg == "--goal") {
+      target.goal = true;
+    } else if (arg == "--standing") {
+      target.standing = true;
+    } else if (takes("--dashes")) {
+      target.minDashesLeft = std::atoi(value);
+    } else if (takes("--nodes")) {
+      options.maxNodes = std::atol(value);
+    } else if (takes("--max-frames")) {
+      options.maxFrames = std::atoi(value);
+    } else if (takes("--presses")) {
+      options.presses = words(value);
+    } else if (takes("--waits")) {
+      options.waits = numbers(value);
+    } else {
+      std::fprintf(stderr, "zanvelt-route: unknown option '%s'\n", arg.c_str());
+      return 2;
+    }
+  }
+
+  std::vector<route::Segment> segments;
+  if (!input.empty()) {
+    std::ifstream file(input, std::ios::binary);
+    if (!file) {
+      std::fprintf(stderr, "zanvelt-route: cannot read %s\n", input.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string error;
+    if (!route::parseScript(text.str(), segments, error)) {
+      std::fprintf(stderr, "zanvelt-route: %s: %s\n", input.c_str(), error.c_str());
+      return 2;
+    }
+  }
+  if (chdir(dir.c_str()) != 0) {
+    std::fprintf(stderr, "zanvelt-route: cannot enter %s\n", dir.c_str());
+    return 2;
+  }
+  if (startUp(platform::Backend::Headless) != 0) return 2;
+  platform::driver::seedRandom(1);
+
+  std::unique_ptr<GameLoop> scene = makeTitleMenu();
+  long frame = 0;
+  char lastText[128] = {};
+  int lastRoomX = -1, lastRoomY = -1;
+  for (const route::Segment& segment : segments) {
+    for (int i = 0; i < segment.count && scene; ++i) {
+      holdKeys(segment.keys);
+      sampleInput(scene->input);
+      scene->update();
+      ++frame;
+      if (scene->done) scene = std::move(scene->successor);
+      const auto* game = dynamic_cast<const MainGame*>(scene.get());
+      if (mode != "trace" || !game) continue;
+      if (game->message->framesLeft > 0 && std::strcmp(game->message->text, lastText) != 0) {
+        std::printf("    frame %6ld  message: %s\n", frame, game->message->text);
+        std::memcpy(lastText, game->message->text, sizeof lastText);
+      }
+      const int roomX = game->grid->cameraCellX / RoomColumns;
+      const int roomY = game->grid->cameraCellY / RoomRows;
+      if (roomX != lastRoomX || roomY != lastRoomY) {
+        std::printf("    frame %6ld  room %d,%d\n", frame, roomX, roomY);
+        lastRoomX = roomX;
+        lastRoomY = roomY;
+      }
+    }
+    if (mode == "trace") describe(scene.get(), frame, segment.line);
+  }
+
+  if (mode == "search") {
+    const auto* game = dynamic_cast<const MainGame*>(scene.get());
+    if (!game) {
+      std::fprintf(stderr, "zanvelt-route: the script does not end in play\n");
+      return 2;
+    }
+    describe(game, frame, 0);
+    const route::SearchResult result = route::search(*game, game->input, target, options);
+    std::printf("# %s after %ld states, %d frames\n", result.found ? "found" : "not found", result.nodes,
+                result.frames - static_cast<int>(0));
+    for (const route::Segment& s : result.segments) std::printf("%d %s\n", s.count, route::keysText(s.keys).c_str());
+  }
+  shutDown();
+  return 0;
+}
