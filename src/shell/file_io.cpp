@@ -33,6 +33,17 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t count) {
   return true;
 }
 
+// Makes the rename itself durable. Best effort: the new file is already whole.
+void syncFolderOf(const char* path) {
+  std::string folder(path);
+  std::size_t slash = folder.find_last_of('/');
+  folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : folder.substr(0, slash));
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 bool writeFileAtomically(const char* path, const std::uint8_t* bytes, std::size_t count) {
@@ -45,6 +56,10 @@ bool writeFileAtomically(const char* path, const std::uint8_t* bytes, std::size_
   bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes, count) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = std::rename(temporary.c_str(), path) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  syncFolderOf(path);
+  return true;
 }
