@@ -149,7 +149,9 @@ void TitleMenu::draw() {
       platform::drawText(TextX, TextY, "PRESS Z KEY", textColour, 0);
       break;
     case TitleState::MainMenu:
-      for (int k = 0; k < EntryCount; ++k) platform::drawText(TextX, TextY + EntryPitch * k, MainEntries[k], textColour, 0);
+      for (int k = 0; k < EntryCount; ++k) {
+        platform::drawText(TextX, TextY + EntryPitch * k, MainEntries[k], textColour, 0);
+      }
       break;
     case TitleState::OptionsMenu:
       platform::drawText(TextX, TextY, "BGM音量", textColour, 0);

@@ -88,7 +88,8 @@ TEST_F(TitleMenuTest, TheCursorWrapsAroundFourEntries) {
   const Case cases[] = {{0, "U", 3}, {3, "D", 0}, {1, "UD", 1}, {2, "D", 3}};
   for (TitleState state : {TitleState::MainMenu, TitleState::OptionsMenu}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(state) << " cursor " << c.cursor << " " << c.held);
+      SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(state) << " cursor " << c.cursor << " "
+                                      << c.held);
       TitleMenu title;
       title.state = state;
       title.cursor = c.cursor;
