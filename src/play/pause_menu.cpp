@@ -63,13 +63,21 @@ ClockDigits splitClock(std::int32_t clock) {
 PauseMenu::PauseMenu()
     : itemImages{imgItemMap, imgItemGps, imgItemAfterJump, imgItemGravityDown}, selectSound(seSelect) {}
 
-void PauseMenu::open(std::int32_t clock) {
+void PauseMenu::aimClock(std::int32_t clock) {
   ClockDigits digits = splitClock(clock);
   for (int i = 0; i < DigitBlockCount; ++i) {
     for (int d = 0; d < ClockDigitCount; ++d) {
       ClockBlock& block = clockBlocks[i][d];
       block.targetX = ClockOriginX + DigitOffsetX[d] + DigitCellPitch * DigitCells[i][digits.digit[d]];
       block.targetY = ClockOriginY + DigitCellPitch * DigitBlockRow[i];
+    }
+  }
+}
+
+void PauseMenu::open(std::int32_t clock) {
+  aimClock(clock);
+  for (auto& cellBlocks : clockBlocks) {
+    for (ClockBlock& block : cellBlocks) {
       block.x = block.targetX;
       block.y = block.targetY;
     }
@@ -84,12 +92,9 @@ void PauseMenu::open(std::int32_t clock) {
 
 PauseChoice PauseMenu::update(std::int32_t clock, const InputCounters& input) {
   // The clock: new targets, then one glide step. Rows never change, so only x moves.
-  ClockDigits digits = splitClock(clock);
-  for (int i = 0; i < DigitBlockCount; ++i) {
-    for (int d = 0; d < ClockDigitCount; ++d) {
-      ClockBlock& block = clockBlocks[i][d];
-      block.targetX = ClockOriginX + DigitOffsetX[d] + DigitCellPitch * DigitCells[i][digits.digit[d]];
-      block.targetY = ClockOriginY + DigitCellPitch * DigitBlockRow[i];
+  aimClock(clock);
+  for (auto& cellBlocks : clockBlocks) {
+    for (ClockBlock& block : cellBlocks) {
       block.x = (GlideKeep * block.x + block.targetX) / GlideDivisor;
       double left = block.targetX - block.x;
       if (left >= -SnapDistance && left <= SnapDistance) block.x = block.targetX;

@@ -76,4 +76,8 @@ struct PauseMenu {
   // the draw brightness. (originX, originY): the camera's pixel origin, which
   // names the room on screen for the map.
   void draw(const SaveData& progress, int originX, int originY) const;
+
+ private:
+  // Points every clock block at its cell of the clock's digits; leaves x and y.
+  void aimClock(std::int32_t clock);
 };

@@ -10,13 +10,15 @@ int startUp(platform::Backend backend) {
   platform::setWindowedMode(true);
   if (platform::initialise(backend) == -1) return -1;
   platform::setDrawScreenBack();
+  loadSettingsAndAssets();
+  return 0;
+}
 
+void loadSettingsAndAssets() {
   OptionData options;
   readOptionFile(options);
   applyOptions(options);
-
   loadAssets();
-  return 0;
 }
 
 void shutDown() { platform::shutdown(); }

@@ -8,5 +8,10 @@
 // nothing else has run).
 int startUp(platform::Backend backend);
 
+// The part of startUp() after the platform has started: reads and applies
+// "option.dat" and loads every asset. For a tool that runs the game inside a
+// process whose platform is already up (the replay runner under test).
+void loadSettingsAndAssets();
+
 // Shuts the platform down.
 void shutDown();

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "common/bytes.h"
 #include "platform/driver.h"
 #include "platform/platform.h"
 #include "shell/option_data.h"
@@ -66,11 +67,7 @@ void linkGeneratedData() {
   std::filesystem::create_directory_symlink(generatedDataDir(), "data");
 }
 
-bool writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
-}
+bool writeFile(const std::string& path, const std::string& bytes) { return toolkit::writeFileBytes(path, bytes); }
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

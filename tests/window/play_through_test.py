@@ -25,7 +25,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_test import (Failure, find_window, pixel, run, screenshot, start_xvfb, stop,  # noqa: E402
+from window_test import (Failure, find_window, pixel, run, screenshot, start_xvfb, stop, stop_and_report,  # noqa: E402
                         wait_for)
 
 WIDTH, HEIGHT = 640, 480
@@ -206,11 +206,7 @@ def check(args, work, env):
         run(["xdotool", "windowfocus", "--sync", str(window)], env)
         play(game, Player(env, window, args.screens))
     finally:
-        stop(game)
-        output = game.stdout.read().decode(errors="replace") if game.stdout else ""
-        game.stdout.close()
-        if output.strip():
-            print("game output:\n" + output)
+        stop_and_report(game)
 
 
 def main():

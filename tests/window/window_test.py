@@ -84,6 +84,16 @@ def stop(process, timeout=5):
         process.wait(timeout)
 
 
+def stop_and_report(game):
+    """Stops the game if it still runs and shows anything it printed."""
+    stop(game)
+    output = game.stdout.read().decode(errors="replace") if game.stdout else ""
+    if game.stdout:
+        game.stdout.close()
+    if output.strip():
+        print("game output:\n" + output)
+
+
 def find_window(env):
     result = run(["xdotool", "search", "--name", TITLE], env)
     ids = result.stdout.split()
@@ -238,22 +248,19 @@ def check(args, work, env):
         check_icon(env, window, os.path.join(work, "data", "icon.bmp"))
         run(["xdotool", "windowfocus", "--sync", str(window)], env)
 
-        if args.drawing:
-            # The title: "PRESS Z KEY" at (200, 256); the main menu's second
-            # entry at (200, 276) only after a press of Z.
-            shot = wait_for("the first scene", lambda: lit(screenshot(env, window), 200, 256, 400, 276), 30)
-            if not region_all(shot, 200, 276, 330, 294, BLACK):
-                raise Failure("main menu shown before any key press")
-            press_z(env)
-            shot = wait_for("the main menu", lambda: lit(screenshot(env, window), 200, 276, 330, 294), 15)
-            # The cursor's outer box on entry 0: exactly columns 164-187, rows 252-275.
-            if not region_all(shot, 164, 252, 188, 253, WHITE):
-                raise Failure("no cursor box on the first entry")
-            for x, y in [(163, 260), (188, 260), (170, 251), (170, 276)]:
-                if pixel(shot, x, y) != BLACK:
-                    raise Failure(f"cursor box spills to ({x}, {y})")
-        else:
-            press_z(env)
+        # The title: "PRESS Z KEY" at (200, 256); the main menu's second
+        # entry at (200, 276) only after a press of Z.
+        shot = wait_for("the first scene", lambda: lit(screenshot(env, window), 200, 256, 400, 276), 30)
+        if not region_all(shot, 200, 276, 330, 294, BLACK):
+            raise Failure("main menu shown before any key press")
+        press_z(env)
+        shot = wait_for("the main menu", lambda: lit(screenshot(env, window), 200, 276, 330, 294), 15)
+        # The cursor's outer box on entry 0: exactly columns 164-187, rows 252-275.
+        if not region_all(shot, 164, 252, 188, 253, WHITE):
+            raise Failure("no cursor box on the first entry")
+        for x, y in [(163, 260), (188, 260), (170, 251), (170, 276)]:
+            if pixel(shot, x, y) != BLACK:
+                raise Failure(f"cursor box spills to ({x}, {y})")
 
         # In the background the game stands still: its main thread waits for
         # events and uses no processor time.
@@ -266,20 +273,19 @@ def check(args, work, env):
             raise Failure(f"the game kept running without the focus ({used} clock ticks in 1.5 s)")
 
         run(["xdotool", "windowfocus", "--sync", str(window)], env)
-        if args.drawing:
-            press_key(env, "Down")
-            wait_for("the cursor on the second entry", lambda: white(screenshot(env, window), 164, 272, 188, 273), 15)
+        press_key(env, "Down")
+        wait_for("the cursor on the second entry", lambda: white(screenshot(env, window), 164, 272, 188, 273), 15)
 
-            # Resized, the picture is stretched to the whole window.
-            run(["xdotool", "windowmove", str(window), "0", "0"], env)  # all of it on the screen
-            run(["xdotool", "windowsize", str(window), str(2 * WIDTH), str(2 * HEIGHT)], env)
-            shot = wait_for("the doubled picture", lambda: (lambda s: s if s[:2] == (2 * WIDTH, 2 * HEIGHT)
-                                                            and region_all(s, 328, 544, 376, 546, WHITE)
-                                                            else None)(screenshot(env, window)), 15)
-            # The cursor box's top edge, columns 164-187 of row 272, doubled.
-            for x, y in [(327, 545), (376, 545), (350, 543), (350, 546)]:
-                if pixel(shot, x, y) != BLACK:
-                    raise Failure(f"stretched cursor box spills to ({x}, {y})")
+        # Resized, the picture is stretched to the whole window.
+        run(["xdotool", "windowmove", str(window), "0", "0"], env)  # all of it on the screen
+        run(["xdotool", "windowsize", str(window), str(2 * WIDTH), str(2 * HEIGHT)], env)
+        shot = wait_for("the doubled picture", lambda: (lambda s: s if s[:2] == (2 * WIDTH, 2 * HEIGHT)
+                                                        and region_all(s, 328, 544, 376, 546, WHITE)
+                                                        else None)(screenshot(env, window)), 15)
+        # The cursor box's top edge, columns 164-187 of row 272, doubled.
+        for x, y in [(327, 545), (376, 545), (350, 543), (350, 546)]:
+            if pixel(shot, x, y) != BLACK:
+                raise Failure(f"stretched cursor box spills to ({x}, {y})")
 
         # A second copy is refused while this one runs.
         try:
@@ -299,19 +305,13 @@ def check(args, work, env):
         if code != 0:
             raise Failure(f"the game exited with {code} after its window was closed, expected 0")
     finally:
-        stop(game)
-        output = game.stdout.read().decode(errors="replace") if game.stdout else ""
-        game.stdout.close()
-        if output.strip():
-            print("game output:\n" + output)
+        stop_and_report(game)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
     parser.add_argument("--data", required=True, help="the build's data folder, linked into the working folder if present")
-    parser.add_argument("--no-drawing", dest="drawing", action="store_false",
-                        help="skip the checks of what the scene draws")
     args = parser.parse_args()
     args.game = os.path.abspath(args.game)
 

@@ -1,29 +1,7 @@
-#include <fstream>
-
 #include "assets/assetgen.h"
+#include "common/bytes.h"
 
 namespace assetgen {
-
-namespace {
-
-void put16(std::string& out, std::uint32_t value) {
-  out.push_back(static_cast<char>(value & 255));
-  out.push_back(static_cast<char>((value >> 8) & 255));
-}
-
-void put32(std::string& out, std::uint32_t value) {
-  put16(out, value & 0xFFFF);
-  put16(out, value >> 16);
-}
-
-bool writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return static_cast<bool>(file);
-}
-
-}  // namespace
 
 std::string encodeWav(const Sound& sound) {
   const auto channels = static_cast<std::uint32_t>(sound.channels);
@@ -32,19 +10,19 @@ std::string encodeWav(const Sound& sound) {
   std::string out;
   out.reserve(44 + dataBytes);
   out += "RIFF";
-  put32(out, 36 + dataBytes);
+  toolkit::putLe32(out, 36 + dataBytes);
   out += "WAVE";
   out += "fmt ";
-  put32(out, 16);
-  put16(out, 1);  // PCM
-  put16(out, channels);
-  put32(out, rate);
-  put32(out, rate * channels * 2);  // bytes per second
-  put16(out, channels * 2);         // bytes per frame
-  put16(out, 16);                   // bits per sample
+  toolkit::putLe32(out, 16);
+  toolkit::putLe16(out, 1);  // PCM
+  toolkit::putLe16(out, channels);
+  toolkit::putLe32(out, rate);
+  toolkit::putLe32(out, rate * channels * 2);  // bytes per second
+  toolkit::putLe16(out, channels * 2);         // bytes per frame
+  toolkit::putLe16(out, 16);                   // bits per sample
   out += "data";
-  put32(out, dataBytes);
-  for (std::int16_t s : sound.samples) put16(out, static_cast<std::uint16_t>(s));
+  toolkit::putLe32(out, dataBytes);
+  for (std::int16_t s : sound.samples) toolkit::putLe16(out, static_cast<std::uint16_t>(s));
   return out;
 }
 
@@ -55,7 +33,7 @@ bool writeAll(const std::string& folder) {
     if (!toolkit::writeBmp(folder + "/" + asset.file, asset.picture)) return false;
   }
   for (const SoundAsset& asset : makeSounds()) {
-    if (!writeFile(folder + "/" + asset.file, encodeWav(asset.sound))) return false;
+    if (!toolkit::writeFileBytes(folder + "/" + asset.file, encodeWav(asset.sound))) return false;
   }
   return true;
 }

@@ -1,22 +1,8 @@
 #include "common/bmp.h"
 
-#include <fstream>
+#include "common/bytes.h"
 
 namespace toolkit {
-
-namespace {
-
-void put16(std::string& out, std::uint32_t value) {
-  out.push_back(static_cast<char>(value & 255));
-  out.push_back(static_cast<char>((value >> 8) & 255));
-}
-
-void put32(std::string& out, std::uint32_t value) {
-  put16(out, value & 0xFFFF);
-  put16(out, value >> 16);
-}
-
-}  // namespace
 
 std::string encodeBmp(const Picture& picture) {
   const std::uint32_t rowBytes = (static_cast<std::uint32_t>(picture.width) * 3 + 3) & ~3u;
@@ -25,20 +11,20 @@ std::string encodeBmp(const Picture& picture) {
   std::string out;
   out.reserve(headerBytes + imageBytes);
   out += "BM";
-  put32(out, headerBytes + imageBytes);
-  put32(out, 0);
-  put32(out, headerBytes);
-  put32(out, 40);
-  put32(out, static_cast<std::uint32_t>(picture.width));
-  put32(out, static_cast<std::uint32_t>(picture.height));
-  put16(out, 1);   // planes
-  put16(out, 24);  // bits per pixel
-  put32(out, 0);   // no compression
-  put32(out, imageBytes);
-  put32(out, 2835);  // 72 dpi
-  put32(out, 2835);
-  put32(out, 0);
-  put32(out, 0);
+  putLe32(out, headerBytes + imageBytes);
+  putLe32(out, 0);
+  putLe32(out, headerBytes);
+  putLe32(out, 40);
+  putLe32(out, static_cast<std::uint32_t>(picture.width));
+  putLe32(out, static_cast<std::uint32_t>(picture.height));
+  putLe16(out, 1);   // planes
+  putLe16(out, 24);  // bits per pixel
+  putLe32(out, 0);   // no compression
+  putLe32(out, imageBytes);
+  putLe32(out, 2835);  // 72 dpi
+  putLe32(out, 2835);
+  putLe32(out, 0);
+  putLe32(out, 0);
   for (int y = picture.height - 1; y >= 0; --y) {
     std::uint32_t written = 0;
     for (int x = 0; x < picture.width; ++x) {
@@ -53,12 +39,6 @@ std::string encodeBmp(const Picture& picture) {
   return out;
 }
 
-bool writeBmp(const std::string& path, const Picture& picture) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  std::string bytes = encodeBmp(picture);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return static_cast<bool>(file);
-}
+bool writeBmp(const std::string& path, const Picture& picture) { return writeFileBytes(path, encodeBmp(picture)); }
 
 }  // namespace toolkit
