@@ -31,15 +31,15 @@
 
 namespace {
 
-void holdKeys(const route::Keys& keys) {
+void holdKeys(replay::HeldControls held) {
   platform::driver::releaseAllKeys();
-  platform::driver::setKey(200, keys.up);
-  platform::driver::setKey(208, keys.down);
-  platform::driver::setKey(203, keys.left);
-  platform::driver::setKey(205, keys.right);
-  if (keys.a) platform::driver::setKey(keyCodeA, true);
-  if (keys.b) platform::driver::setKey(keyCodeB, true);
-  if (keys.c) platform::driver::setKey(keyCodeC, true);
+  platform::driver::setKey(200, (held & replay::HoldUp) != 0);
+  platform::driver::setKey(208, (held & replay::HoldDown) != 0);
+  platform::driver::setKey(203, (held & replay::HoldLeft) != 0);
+  platform::driver::setKey(205, (held & replay::HoldRight) != 0);
+  if (held & replay::HoldA) platform::driver::setKey(keyCodeA, true);
+  if (held & replay::HoldB) platform::driver::setKey(keyCodeB, true);
+  if (held & replay::HoldC) platform::driver::setKey(keyCodeC, true);
 }
 
 std::vector<int> numbers(const char* text) {
@@ -127,19 +127,10 @@ int main(int argc, char** argv) {
   }
 
   std::vector<route::Segment> segments;
-  if (!input.empty()) {
-    std::ifstream file(input, std::ios::binary);
-    if (!file) {
-      std::fprintf(stderr, "zanvelt-route: cannot read %s\n", input.c_str());
-      return 2;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string error;
-    if (!route::parseScript(text.str(), segments, error)) {
-      std::fprintf(stderr, "zanvelt-route: %s: %s\n", input.c_str(), error.c_str());
-      return 2;
-    }
+  std::string error;
+  if (!input.empty() && !route::readScript(input, segments, error)) {
+    std::fprintf(stderr, "zanvelt-route: %s\n", error.c_str());
+    return 2;
   }
   if (chdir(dir.c_str()) != 0) {
     std::fprintf(stderr, "zanvelt-route: cannot enter %s\n", dir.c_str());
@@ -154,7 +145,7 @@ int main(int argc, char** argv) {
   int lastRoomX = -1, lastRoomY = -1;
   for (const route::Segment& segment : segments) {
     for (int i = 0; i < segment.count && scene; ++i) {
-      holdKeys(segment.keys);
+      holdKeys(segment.held);
       sampleInput(scene->input);
       scene->update();
       ++frame;
@@ -186,7 +177,7 @@ int main(int argc, char** argv) {
     const route::SearchResult result = route::search(*game, game->input, target, options);
     std::printf("# %s after %ld states, %d frames\n", result.found ? "found" : "not found", result.nodes,
                 result.frames - static_cast<int>(0));
-    for (const route::Segment& s : result.segments) std::printf("%d %s\n", s.count, route::keysText(s.keys).c_str());
+    for (const route::Segment& s : result.segments) std::printf("%d %s\n", s.count, route::keysText(s.held).c_str());
   }
   shutDown();
   return 0;

@@ -73,8 +73,8 @@ class Searcher {
     progress_ = game.progress;
     relink();
     for (const std::string& press : options.presses) {
-      Keys keys;
-      if (parseKeys(press, keys)) pressKeys_.push_back(keys);
+      replay::HeldControls held = 0;
+      if (parseKeys(press, held) && held != 0) pressKeys_.push_back(held);
     }
     Node first{-1, -1, 0, 0, player_, progress_, {}, held, work_->cameraCellX, work_->cameraCellY};
     nodes_.push_back(first);
@@ -174,8 +174,8 @@ class Searcher {
   }
 
   // One frame as the play scene runs it, as far as the player is concerned.
-  bool step(InputCounters& counters, const Keys& keys, std::set<int>& rooms) {
-    countFrame(counters, keys);
+  bool step(InputCounters& counters, replay::HeldControls held, std::set<int>& rooms) {
+    countFrame(counters, held);
     const bool dashing = counters.buttonB > 0 || player_.pendingDirection != Direction::None;
     if (dashing) {
       // A dash may probe a whole room row or column, out to the world's edge.
@@ -199,22 +199,23 @@ class Searcher {
     bool finished = false;
     if (press >= 0) {
       // A press that can do nothing here is a wait, which is tried anyway.
-      const Keys& keys = pressKeys_[press];
+      const replay::HeldControls held = pressKeys_[press];
       const bool free = player_.pendingDirection == Direction::None;
-      const bool canJump = keys.a && free && player_.grounded == 1 && counters.buttonA == 0;
-      const bool canDash = keys.b && free && counters.buttonB == 0 && player_.dashesUsed < player_.dashCapacity;
+      const bool canJump = (held & replay::HoldA) && free && player_.grounded == 1 && counters.buttonA == 0;
+      const bool canDash =
+          (held & replay::HoldB) && free && counters.buttonB == 0 && player_.dashesUsed < player_.dashCapacity;
       if (!canJump && !canDash) {
         wasted = true;
         return Node{parentIndex, press, wait, options_.maxFrames + 1, player_, progress_, {}, counters, 0, 0};
       }
       ++frames;
-      finished = step(counters, keys, rooms);
+      finished = step(counters, held, rooms);
       if (target_.goal && finished) reachedAt = 0;
       else if (!target_.goal && meets(player_, *work_, target_)) reachedAt = 0;
     }
     for (int i = 1; i <= wait && reachedAt < 0 && !finished; ++i) {
       ++frames;
-      finished = step(counters, Keys{}, rooms);
+      finished = step(counters, 0, rooms);
       if (target_.goal ? finished : meets(player_, *work_, target_)) reachedAt = i;
     }
 
@@ -249,13 +250,12 @@ class Searcher {
     std::vector<Segment> reversed;
     for (int i = index; nodes_[i].parent >= 0; i = nodes_[i].parent) {
       const Node& node = nodes_[i];
-      if (node.wait > 0) reversed.push_back({node.wait, Keys{}, 0});
+      if (node.wait > 0) reversed.push_back({node.wait, 0, 0});
       if (node.press >= 0) reversed.push_back({1, pressKeys_[node.press], 0});
     }
     std::vector<Segment> segments;
     for (auto it = reversed.rbegin(); it != reversed.rend(); ++it) {
-      const bool idle = keysText(it->keys) == "-";
-      if (idle && !segments.empty() && keysText(segments.back().keys) == "-") {
+      if (it->held == 0 && !segments.empty() && segments.back().held == 0) {
         segments.back().count += it->count;
       } else {
         segments.push_back(*it);
@@ -272,7 +272,7 @@ class Searcher {
   EffectList effects_;
   MessageLine message_;
   Player player_;
-  std::vector<Keys> pressKeys_;
+  std::vector<replay::HeldControls> pressKeys_;
   std::vector<Node> nodes_;
   std::vector<int> dirty_;
   std::vector<int> stamps_ = std::vector<int>(CellCount, 0);
