@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -86,6 +85,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string mode = argv[1];
+  if (mode != "trace" && mode != "search") {
+    std::fprintf(stderr, "zanvelt-route: the first argument must be trace or search\n");
+    return 2;
+  }
   std::string dir = ".";
   std::string input;
   route::Target target;
@@ -171,12 +174,13 @@ int main(int argc, char** argv) {
     const auto* game = dynamic_cast<const MainGame*>(scene.get());
     if (!game) {
       std::fprintf(stderr, "zanvelt-route: the script does not end in play\n");
+      shutDown();
       return 2;
     }
     describe(game, frame, 0);
     const route::SearchResult result = route::search(*game, game->input, target, options);
     std::printf("# %s after %ld states, %d frames\n", result.found ? "found" : "not found", result.nodes,
-                result.frames - static_cast<int>(0));
+                result.frames);
     for (const route::Segment& s : result.segments) std::printf("%d %s\n", s.count, route::keysText(s.held).c_str());
   }
   shutDown();

@@ -5,9 +5,9 @@
 #include <functional>
 #include <queue>
 #include <set>
-#include <vector>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "effects/effects.h"
 #include "play/main_game.h"
