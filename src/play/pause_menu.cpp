@@ -40,12 +40,8 @@ constexpr int EntryX = 72;
 constexpr int EntryY = 384;
 constexpr int EntryPitch = 20;
 constexpr const char* EntryTexts[EntryCount] = {"続ける", "セーブした所からやりなおす", "タイトルに戻る"};
-constexpr int CursorOuterX1 = 36;
-constexpr int CursorOuterY1 = 380;
-constexpr int CursorOuterX2 = 60;
-constexpr int CursorOuterY2 = 404;
-constexpr int CursorInset = 2;  // px between the outer and the inner box
-constexpr int LineX[2] = {32, 64};
+constexpr int CursorLeft = 36;
+constexpr int CursorTop = 380;
 
 // The six digits HH MM SS of a play clock.
 struct ClockDigits {
@@ -174,11 +170,7 @@ void PauseMenu::draw(const SaveData& progress, int originX, int originY) const {
   }
 
   // The menu: cursor, the two rules, the entries.
-  int cursorY = EntryPitch * cursor;
-  platform::drawBox(CursorOuterX1, CursorOuterY1 + cursorY, CursorOuterX2, CursorOuterY2 + cursorY, White, false);
-  platform::drawBox(CursorOuterX1 + CursorInset, CursorOuterY1 + CursorInset + cursorY, CursorOuterX2 - CursorInset,
-                    CursorOuterY2 - CursorInset + cursorY, White, false);
-  for (int x : LineX) platform::drawLine(x, 0, x, platform::ScreenHeight, White);
+  drawMenuCursor(CursorLeft, CursorTop, cursor, White);
   for (int k = 0; k < EntryCount; ++k) platform::drawText(EntryX, EntryY + EntryPitch * k, EntryTexts[k], White);
 
   platform::setDrawBrightness(currentTint.r, currentTint.g, currentTint.b);

@@ -22,12 +22,8 @@ constexpr int TextX = 200;
 constexpr int TextY = 256;
 constexpr int EntryPitch = 20;  // px between entries
 constexpr int PercentX = 328;
-constexpr int CursorOuterX1 = 164;
-constexpr int CursorOuterY1 = 252;
-constexpr int CursorOuterX2 = 188;
-constexpr int CursorOuterY2 = 276;
-constexpr int CursorInset = 2;  // px between the outer and the inner box
-constexpr int LineX[2] = {160, 192};
+constexpr int CursorLeft = 164;
+constexpr int CursorTop = 252;
 
 constexpr const char* MainEntries[EntryCount] = {"はじめから", "つづきから", "オプション", "おわる"};
 
@@ -164,9 +160,5 @@ void TitleMenu::draw() {
   }
 
   // The cursor marks the "PRESS Z KEY" line too.
-  int cursorY = EntryPitch * cursor;
-  platform::drawBox(CursorOuterX1, CursorOuterY1 + cursorY, CursorOuterX2, CursorOuterY2 + cursorY, textColour, false);
-  platform::drawBox(CursorOuterX1 + CursorInset, CursorOuterY1 + CursorInset + cursorY, CursorOuterX2 - CursorInset,
-                    CursorOuterY2 - CursorInset + cursorY, textColour, false);
-  for (int x : LineX) platform::drawLine(x, 0, x, platform::ScreenHeight, textColour);
+  drawMenuCursor(CursorLeft, CursorTop, cursor, textColour);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "shell/game_loop.h"
 
 // One frame of cursor movement over entryCount entries: a fresh press of up
@@ -16,3 +17,9 @@ constexpr std::int32_t moveCursor(std::int32_t cursor, std::int32_t entryCount, 
   if (cursor > entryCount - 1) cursor = 0;
   return cursor;
 }
+
+// The menus' cursor and frame: a 24 x 24 box with a second box 2 px inside it,
+// at (left, firstTop) moved down 20 px per entry, then the two full-height
+// rules 4 px left of the box and 4 px right of it. The title and the pause
+// menu draw the same shapes at different places.
+void drawMenuCursor(int left, int firstTop, std::int32_t cursor, platform::Colour colour);
