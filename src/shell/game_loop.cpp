@@ -5,11 +5,6 @@
 
 namespace {
 
-constexpr int KeyUp = 200;
-constexpr int KeyDown = 208;
-constexpr int KeyLeft = 203;
-constexpr int KeyRight = 205;
-
 constexpr std::uint32_t PadDown = 1;
 constexpr std::uint32_t PadLeft = 2;
 constexpr std::uint32_t PadRight = 4;
@@ -31,10 +26,10 @@ void sampleInput(InputCounters& counters) {
   auto held = [&keys](std::int32_t keyCode, std::uint32_t padMask) {
     return keyHeld(keys, keyCode) || (platform::readPadState() & padMask) != 0;
   };
-  count(counters.up, held(KeyUp, PadUp));
-  count(counters.down, held(KeyDown, PadDown));
-  count(counters.left, held(KeyLeft, PadLeft));
-  count(counters.right, held(KeyRight, PadRight));
+  count(counters.up, held(KeyCodeUp, PadUp));
+  count(counters.down, held(KeyCodeDown, PadDown));
+  count(counters.left, held(KeyCodeLeft, PadLeft));
+  count(counters.right, held(KeyCodeRight, PadRight));
   count(counters.buttonA, held(keyCodeA, static_cast<std::uint32_t>(padMaskA)));
   count(counters.buttonB, held(keyCodeB, static_cast<std::uint32_t>(padMaskB)));
   count(counters.buttonC, held(keyCodeC, static_cast<std::uint32_t>(padMaskC)));

@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <memory>
 
+// DirectInput scan codes of the arrow keys, which always steer.
+constexpr int KeyCodeUp = 200;
+constexpr int KeyCodeDown = 208;
+constexpr int KeyCodeLeft = 203;
+constexpr int KeyCodeRight = 205;
+
 // Consecutive frames each input has been held, including the current one;
 // 0 when not held. 1 means just pressed.
 struct InputCounters {

@@ -25,8 +25,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_test import (Failure, find_window, pixel, run, screenshot, start_xvfb, stop, stop_and_report,  # noqa: E402
-                        wait_for)
+from window_test import (Failure, find_window, game_environment, pixel, run, screenshot, start_xvfb,  # noqa: E402
+                         stop, stop_and_report, wait_for)
 
 WIDTH, HEIGHT = 640, 480
 WHITE = (255, 255, 255)
@@ -238,12 +238,7 @@ def main():
         if args.screens:
             os.makedirs(args.screens, exist_ok=True)
 
-        env = dict(os.environ)
-        env.pop("WAYLAND_DISPLAY", None)
-        env["XDG_RUNTIME_DIR"] = runtime
-        env["SDL_AUDIODRIVER"] = "dummy"
-        env["SDL_VIDEODRIVER"] = "x11"
-        env["ASAN_OPTIONS"] = "detect_leaks=0"
+        env = game_environment(runtime)
         xvfb, display = start_xvfb(env)
         env["DISPLAY"] = display
         check(args, work, env)

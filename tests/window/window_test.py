@@ -84,6 +84,18 @@ def stop(process, timeout=5):
         process.wait(timeout)
 
 
+def game_environment(runtime):
+    """The environment the game runs in: X11, no sound device, a private lock folder."""
+    env = dict(os.environ)
+    env.pop("WAYLAND_DISPLAY", None)
+    env["XDG_RUNTIME_DIR"] = runtime
+    env["SDL_AUDIODRIVER"] = "dummy"
+    env["SDL_VIDEODRIVER"] = "x11"
+    # System libraries (X11, Mesa) keep memory until exit; leaks are checked headless.
+    env["ASAN_OPTIONS"] = "detect_leaks=0"
+    return env
+
+
 def stop_and_report(game):
     """Stops the game if it still runs and shows anything it printed."""
     stop(game)
@@ -330,13 +342,7 @@ def main():
         if os.path.isdir(args.data):
             os.symlink(os.path.abspath(args.data), os.path.join(work, "data"))
 
-        env = dict(os.environ)
-        env.pop("WAYLAND_DISPLAY", None)
-        env["XDG_RUNTIME_DIR"] = runtime
-        env["SDL_AUDIODRIVER"] = "dummy"
-        env["SDL_VIDEODRIVER"] = "x11"
-        # System libraries (X11, Mesa) keep memory until exit; leaks are checked headless.
-        env["ASAN_OPTIONS"] = "detect_leaks=0"
+        env = game_environment(runtime)
         xvfb, display = start_xvfb(env)
         env["DISPLAY"] = display
         check(args, work, env)

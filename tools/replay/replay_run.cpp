@@ -32,12 +32,6 @@ namespace {
 
 constexpr const char* Program = "zanvelt-replay: ";
 
-// DirectInput scan codes of the arrows.
-constexpr int KeyUp = 200;
-constexpr int KeyDown = 208;
-constexpr int KeyLeft = 203;
-constexpr int KeyRight = 205;
-
 // The platform's font at start-up.
 constexpr int StartFontSize = 16;  // px
 constexpr int StartFontType = 0;   // plain
@@ -126,7 +120,7 @@ class ReplayObserver : public FrameObserver {
       HeldControls control;
       int key;
     } bindings[] = {
-        {HoldUp, KeyUp}, {HoldDown, KeyDown}, {HoldLeft, KeyLeft}, {HoldRight, KeyRight},
+        {HoldUp, KeyCodeUp}, {HoldDown, KeyCodeDown}, {HoldLeft, KeyCodeLeft}, {HoldRight, KeyCodeRight},
         {HoldA, keyCodeA}, {HoldB, keyCodeB}, {HoldC, keyCodeC},
     };
     for (const auto& binding : bindings) {
