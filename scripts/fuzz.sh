@@ -1,25 +1,35 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer with address and undefined-
-# behaviour sanitizers) and runs each one for SECONDS (default 60) on its
-# corpus, one after another. Prints executions and findings per target and
+# behaviour sanitizers) and runs each one for SECONDS (default 60), or until
+# it has run RUNS inputs when RUNS is given, on its corpus, one after another. Prints executions and findings per target and
 # exits non-zero when anything was found; findings are kept in
 # build/fuzz/findings/ and each target's log in build/fuzz/logs/.
-# Usage: scripts/fuzz.sh [SECONDS]
+# --brief (scripts/test.sh): only the seeds of the repository, and what the
+# run finds new is not kept, so the time stays the same from run to run.
+# Usage: scripts/fuzz.sh [--brief] [SECONDS [RUNS]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+brief=0
+if [ "${1:-}" = --brief ]; then brief=1; shift; fi
 seconds=${1:-60}
-case $seconds in '' | *[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS]" >&2; exit 2 ;; esac
+runs=${2:--1}
+case "$seconds${runs#-1}" in '' | *[!0-9]*) echo "usage: scripts/fuzz.sh [--brief] [SECONDS [RUNS]]" >&2; exit 2 ;; esac
 
 scripts/setup-deps.sh test
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
-build=build/fuzz
+# Absolute paths: each target works in a folder of its own.
+build=$PWD/build/fuzz
+seeds=$PWD/tests/fuzz/corpus
 mkdir -p "$build/findings" "$build/logs"
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+# The targets write a file for every input; a folder in memory keeps that
+# off the disk.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 failed=0
 printf '%-14s %12s %9s\n' target executions findings
@@ -27,13 +37,14 @@ for target in option_file save_file map_picture wav_file input_script map_text; 
   # New inputs go to the working corpus in the build folder; the seeds in
   # the repository stay as they are.
   work=$build/corpus/$target
+  if [ "$brief" -eq 1 ]; then work=$build/brief/$target; rm -rf "$work"; fi
   mkdir -p "$work"
   log=$build/logs/$target.log
   before=$(find "$build/findings" -name "$target-*" | wc -l)
   status=0
-  "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
+  "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2560 \
     -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
-    "$work" "tests/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+    "$work" "$seeds/$target" >"$log" 2>&1 || status=$?
   executions=$(awk '/stat::number_of_executed_units/ {print $2}' "$log" | tail -1)
   findings=$(( $(find "$build/findings" -name "$target-*" | wc -l) - before ))
   if [ "$status" -ne 0 ] && [ "$findings" -eq 0 ]; then findings=1; fi

@@ -8,7 +8,8 @@
 
 namespace fuzz {
 
-// Starts the headless platform and moves into a new empty folder.
+// Starts the headless platform and moves into a new empty folder, where the
+// game's relative file names land: paths given to the fuzzer must be absolute.
 void startOnce();
 // Replaces the file with the bytes; false when it cannot be written.
 bool writeFile(const std::string& path, const std::uint8_t* data, std::size_t size);

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (script.totalFrames < 0) __builtin_trap();
   replay::ScriptCursor cursor(script);
   unsigned held = 0;
-  const std::int64_t frames = std::min<std::int64_t>(script.totalFrames + 2, 4096);
+  const std::int64_t frames = std::min<std::int64_t>(script.totalFrames, 4096) + 2;
   for (std::int64_t f = 0; f < frames; ++f) held += cursor.next();
   return held == 0xFFFFFFFFu ? 1 : 0;
 }
