@@ -132,10 +132,15 @@ bool imageSize(ImageHandle image, int& width, int& height) {
 namespace driver {
 
 bool saveScreenPng(const char* path) {
-  if (path == nullptr) return false;
   canvas::Surface& screen = canvas::screen();
-  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(screen.pixels.data(), screen.width, screen.height, 32,
-                                                         screen.width * 4, SDL_PIXELFORMAT_RGB888);
+  return savePixelsPng(path, screen.pixels.data(), screen.width, screen.height);
+}
+
+bool savePixelsPng(const char* path, const std::uint32_t* pixels, int width, int height) {
+  if (path == nullptr || pixels == nullptr || width <= 0 || height <= 0) return false;
+  // SDL only reads through the pointer it is given here.
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
+                                                         width * 4, SDL_PIXELFORMAT_RGB888);
   if (view == nullptr) return false;
   const bool ok = IMG_SavePNG(view, path) == 0;
   SDL_FreeSurface(view);
