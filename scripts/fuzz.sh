@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer with address and undefined-
-# behaviour sanitizers) and runs each one for SECONDS (default 60), or until
-# it has run RUNS inputs when RUNS is given, on its corpus, one after another. Prints executions and findings per target and
-# exits non-zero when anything was found; findings are kept in
-# build/fuzz/findings/ and each target's log in build/fuzz/logs/.
+# behaviour sanitizers) and runs each one on its corpus for SECONDS (default
+# 60), or until it has run RUNS inputs when RUNS comes first, one after
+# another. Prints executions and findings per target and exits non-zero
+# when anything was found; findings are kept in build/fuzz/findings/ and
+# each target's log in build/fuzz/logs/.
 # --brief (scripts/test.sh): only the seeds of the repository, and what the
 # run finds new is not kept, so the time stays the same from run to run.
-# Usage: scripts/fuzz.sh [--brief] [SECONDS [RUNS]]
+# TARGETs pick some of the targets (option_file save_file map_picture
+# wav_file input_script map_text); all of them by default.
+# Usage: scripts/fuzz.sh [--brief] [SECONDS [RUNS [TARGET...]]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 brief=0
 if [ "${1:-}" = --brief ]; then brief=1; shift; fi
 seconds=${1:-60}
 runs=${2:--1}
-case "$seconds${runs#-1}" in '' | *[!0-9]*) echo "usage: scripts/fuzz.sh [--brief] [SECONDS [RUNS]]" >&2; exit 2 ;; esac
+shift $(( $# < 2 ? $# : 2 ))
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(option_file save_file map_picture wav_file input_script map_text)
+case "$seconds${runs#-1}" in '' | *[!0-9]*) echo "usage: scripts/fuzz.sh [--brief] [SECONDS [RUNS [TARGET...]]]" >&2; exit 2 ;; esac
 
 scripts/setup-deps.sh test
 cmake --preset fuzz >/dev/null
@@ -33,7 +39,8 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 failed=0
 printf '%-14s %12s %9s\n' target executions findings
-for target in option_file save_file map_picture wav_file input_script map_text; do
+for target in "${targets[@]}"; do
+  if [ ! -x "$build/tests/fuzz/fuzz_$target" ]; then echo "no fuzz target $target" >&2; exit 2; fi
   # New inputs go to the working corpus in the build folder; the seeds in
   # the repository stay as they are.
   work=$build/corpus/$target
