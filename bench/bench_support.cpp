@@ -1,0 +1,201 @@
+#include "bench_support.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "effects/effects.h"
+#include "platform/driver.h"
+#include "platform/platform.h"
+#include "play/main_game.h"
+#include "play/message_line.h"
+#include "play/pause_menu.h"
+#include "play/player.h"
+#include "play/save_data.h"
+#include "shell/option_data.h"
+#include "shell/startup.h"
+#include "world/world_grid.h"
+
+namespace fs = std::filesystem;
+
+namespace bench {
+
+namespace {
+
+constexpr std::uint32_t Seed = 1;
+// The longest hint of the game.
+constexpr const char* LongHint = "これはマップのようだ。ポーズメニュー(Escキー)で確認できるはずだ。";
+// 12:34:56 on the pause menu's clock: every digit block has somewhere to be.
+constexpr std::int32_t PauseClock = ((12 * 60 + 34) * 60 + 56) * 60;
+
+struct Folder {
+  fs::path path;
+  Folder() {
+    path = fs::temp_directory_path() / ("zanvelt-bench-" + std::to_string(getpid()));
+    fs::remove_all(path);
+    fs::create_directories(path);
+    fs::create_directory_symlink(ZANVELT_DATA_DIR, path / "data");
+  }
+  ~Folder() {
+    std::error_code ec;
+    fs::current_path(fs::temp_directory_path(), ec);
+    fs::remove_all(path, ec);  // the link only, never the build's data
+  }
+};
+
+int litPixels() {
+  const std::uint32_t* pixels = platform::driver::screenPixels();
+  int lit = 0;
+  for (int i = 0; i < platform::ScreenWidth * platform::ScreenHeight; ++i) lit += (pixels[i] & 0xFFFFFFu) != 0;
+  return lit;
+}
+
+// An empty cell of the room away from its rim, for the player; the room's
+// centre when there is none.
+void placePlayer(MainGame& game, const Room& room) {
+  const int firstX = room.column * RoomColumns;
+  const int firstY = room.row * RoomRows;
+  int cellX = firstX + RoomColumns / 2;
+  int cellY = firstY + RoomRows / 2;
+  for (int y = firstY + 1; y < firstY + RoomRows - 1; ++y) {
+    for (int x = firstX + 1; x < firstX + RoomColumns - 1; ++x) {
+      if (game.grid->cell(x, y) == TileCode::Empty && game.grid->cell(x, y + 1) != TileCode::Empty) {
+        cellX = x;
+        cellY = y;
+        y = firstY + RoomRows;
+        break;
+      }
+    }
+  }
+  game.player->x = cellX * CellSize + 4;
+  game.player->y = cellY * CellSize + 7;
+}
+
+// 128 effects, the five kinds in turn, spread over the room and aged into
+// the visible part of their lives.
+void fillEffects(MainGame& game, const Room& room) {
+  const double ox = room.column * platform::ScreenWidth;
+  const double oy = room.row * platform::ScreenHeight;
+  for (int i = 0; i < EffectSlots; ++i) {
+    const double x = ox + (i * 97) % 600;
+    const double y = oy + (i * 61) % 440;
+    std::unique_ptr<Effect_Base> effect;
+    int age = 0;
+    switch (i % 5) {
+      case 0: {
+        const bool horizontal = (i / 5) % 2 == 0;
+        effect = std::make_unique<Effect_Dash>(x, y, horizontal ? x + 256 : x, horizontal ? y : y + 192, horizontal);
+        age = 1 + i % 8;
+        break;
+      }
+      case 1:
+        effect = std::make_unique<Effect_Shock>(x, y, 1 + (i / 5) % 4);
+        age = 1 + i % 8;
+        break;
+      case 2:
+        effect = std::make_unique<Effect_Break>(x, y);
+        age = 1 + i % 28;
+        break;
+      case 3:
+        effect = std::make_unique<Effect_ItemGet>(x, y);
+        age = 1 + i % 28;
+        break;
+      default:
+        effect = std::make_unique<Effect_Field>(64 + (i * 37) % 480);
+        age = 2 + i % 27;  // the visible first half of its life
+        break;
+    }
+    for (int k = 0; k < age; ++k) effect->update();
+    game.effects->add(std::move(effect));
+  }
+}
+
+}  // namespace
+
+const std::string& workFolder() {
+  static Folder folder;
+  static const std::string path = folder.path.string();
+  fs::current_path(folder.path);
+  return path;
+}
+
+HeadlessGame::HeadlessGame() {
+  workFolder();
+  fs::remove("save.dat");
+  fs::remove("option.dat");
+  lastSaveTime = 0;
+  resetModuleSettings();
+  if (platform::initialise(platform::Backend::Headless) != 0) std::abort();
+  loadSettingsAndAssets();
+  platform::driver::seedRandom(Seed);
+}
+
+HeadlessGame::~HeadlessGame() {
+  platform::shutdown();
+  fs::remove("save.dat");
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const std::size_t middle = values.size() / 2;
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
+  return values[middle];
+}
+
+double PairTimer::firstMedianUs() { return median(firstTimes_); }
+double PairTimer::secondMedianUs() { return median(secondTimes_); }
+
+void PairTimer::report(benchmark::State& state, const char* firstName, const char* secondName) {
+  const double a = firstMedianUs();
+  const double b = secondMedianUs();
+  state.counters[std::string(firstName) + "_us"] = a;
+  state.counters[std::string(secondName) + "_us"] = b;
+  state.counters["ratio"] = b > 0 ? a / b : 0;
+}
+
+Room busiestRoom() {
+  MainGame game(false);
+  Room best;
+  int bestLit = -1;
+  for (int column = 0; column < RoomsAcross; ++column) {
+    for (int row = 1; row < RoomsDown; ++row) {
+      game.grid->snapCamera(column * platform::ScreenWidth, row * platform::ScreenHeight);
+      game.grid->frameCounter = 0;
+      game.grid->stepTint();
+      platform::driver::seedRandom(Seed);
+      platform::clearScreen();
+      game.grid->draw();
+      const int lit = litPixels();
+      if (lit > bestLit) {
+        bestLit = lit;
+        best = {column, row};
+      }
+    }
+  }
+  resetTint();
+  return best;
+}
+
+std::unique_ptr<MainGame> busiestScene(bool paused) {
+  const Room room = busiestRoom();
+  platform::driver::seedRandom(Seed);
+  auto game = std::make_unique<MainGame>(false);
+  placePlayer(*game, room);
+  game->grid->snapCamera(static_cast<int>(game->player->x), static_cast<int>(game->player->y));
+  game->grid->stepTint();
+  fillEffects(*game, room);
+  game->message->set(LongHint);
+  if (paused) {
+    game->progress.hasMap = game->progress.hasGps = 1;
+    game->progress.hasAfterJump = game->progress.hasGravityDown = 1;
+    game->progress.dashCapacity = 12;
+    game->clock = PauseClock;
+    game->paused = true;
+    game->pauseMenu->open(game->clock);
+  }
+  return game;
+}
+
+}  // namespace bench
