@@ -73,42 +73,36 @@ void placePlayer(MainGame& game, const Room& room) {
   game.player->y = cellY * CellSize + 7;
 }
 
-// 128 effects, the five kinds in turn, spread over the room and aged into
-// the visible part of their lives.
+// Every one of the 128 slots taken, in the mix real play makes at its
+// busiest: a dash in each of the last nine frames (boosters chain them), each
+// with its trail across the room and its impact, the ambient streaks of the
+// last minute, a ring where an item was taken, and the rest blocks shattered
+// by those dashes.
 void fillEffects(MainGame& game, const Room& room) {
   const double ox = room.column * platform::ScreenWidth;
   const double oy = room.row * platform::ScreenHeight;
-  for (int i = 0; i < EffectSlots; ++i) {
-    const double x = ox + (i * 97) % 600;
-    const double y = oy + (i * 61) % 440;
-    std::unique_ptr<Effect_Base> effect;
-    int age = 0;
-    switch (i % 5) {
-      case 0: {
-        const bool horizontal = (i / 5) % 2 == 0;
-        effect = std::make_unique<Effect_Dash>(x, y, horizontal ? x + 256 : x, horizontal ? y : y + 192, horizontal);
-        age = 1 + i % 8;
-        break;
-      }
-      case 1:
-        effect = std::make_unique<Effect_Shock>(x, y, 1 + (i / 5) % 4);
-        age = 1 + i % 8;
-        break;
-      case 2:
-        effect = std::make_unique<Effect_Break>(x, y);
-        age = 1 + i % 28;
-        break;
-      case 3:
-        effect = std::make_unique<Effect_ItemGet>(x, y);
-        age = 1 + i % 28;
-        break;
-      default:
-        effect = std::make_unique<Effect_Field>(64 + (i * 37) % 480);
-        age = 2 + i % 27;  // the visible first half of its life
-        break;
-    }
+  constexpr int Dashes = 9;          // 10-frame effects, one made per frame
+  constexpr int Streaks = 7;         // one every 9 frames for 60 frames
+  int made = 0;
+  auto add = [&](std::unique_ptr<Effect_Base> effect, int age) {
     for (int k = 0; k < age; ++k) effect->update();
     game.effects->add(std::move(effect));
+    ++made;
+  };
+  for (int i = 0; i < Dashes; ++i) {
+    const bool horizontal = i % 2 == 0;
+    const double x = ox + (horizontal ? 32 : 64 + 64 * i);
+    const double y = oy + (horizontal ? 48 + 48 * i : 32);
+    const double endX = horizontal ? ox + 576 : x;
+    const double endY = horizontal ? y : oy + 416;
+    add(std::make_unique<Effect_Dash>(x, y, endX, endY, horizontal), 1 + i);
+    add(std::make_unique<Effect_Shock>(endX + (horizontal ? 24 : 12), endY + (horizontal ? 12 : 24), horizontal ? 4 : 2),
+        1 + i);
+  }
+  for (int i = 0; i < Streaks; ++i) add(std::make_unique<Effect_Field>(64 + (i * 67) % 480), 1 + 9 * i);
+  add(std::make_unique<Effect_ItemGet>(ox + 320, oy + 240), 12);
+  for (int i = 0; made < EffectSlots; ++i) {
+    add(std::make_unique<Effect_Break>(ox + 32 * (1 + i % 18), oy + 32 * (1 + (i / 18) % 13)), 1 + i % 29);
   }
 }
 
