@@ -30,10 +30,19 @@ constexpr const char* LongHint = "これはマップのようだ。ポーズメ�
 // 12:34:56 on the pause menu's clock: every digit block has somewhere to be.
 constexpr std::int32_t PauseClock = ((12 * 60 + 34) * 60 + 56) * 60;
 
+// In memory where the system has such a folder: the game flushes "save.dat"
+// to the disk at every save, and how long a disk takes to flush is the
+// machine's, not the game's.
+fs::path scratchRoot() {
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec)) return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
 struct Folder {
   fs::path path;
   Folder() {
-    path = fs::temp_directory_path() / ("zanvelt-bench-" + std::to_string(getpid()));
+    path = scratchRoot() / ("zanvelt-bench-" + std::to_string(getpid()));
     fs::remove_all(path);
     fs::create_directories(path);
     fs::create_directory_symlink(ZANVELT_DATA_DIR, path / "data");

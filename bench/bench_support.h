@@ -19,8 +19,9 @@ class MainGame;
 namespace bench {
 
 // A scratch working folder whose data/ is the build's generated data, with
-// no "option.dat" and no "save.dat": a new player's machine. The process
-// works in it from the first call on.
+// no "option.dat" and no "save.dat": a new player's machine. It is in
+// memory (/dev/shm) where there is one, so that flushing "save.dat" to a
+// disk is not timed. The process works in it from the first call on.
 const std::string& workFolder();
 
 // Starts the headless platform and loads settings and assets as start-up

@@ -310,7 +310,7 @@ def main():
             rows.append((f"map decode + play scene construction: {what}", f"{run['scene_ms']:.2f} ms", "< 4 ms",
                          run["scene_ms"] < 4))
         replay = bench("BM_RouteReplay")
-        rows.append((f"headless replay of the route ({replay['frames']:.0f} frames)",
+        rows.append((f"headless replay of the route ({replay['frames']:.0f} frames, saves in memory)",
                      f"{replay['frames_per_s']:.0f} frames/s", ">= 10000 frames/s",
                      replay["frames_per_s"] >= 10000))
 
