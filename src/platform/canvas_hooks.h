@@ -27,9 +27,10 @@ bool renderText(const char* utf8, int pixelSize, TextMask& out);
 // nullptr when there is nothing to draw. Valid until the next call.
 const PreparedText* preparedText(const char* utf8, int pixelSize);
 
-// A picture file decoded by its content (BMP, PNG, JPEG ...) into pixels
-// 0xAARRGGBB, row by row; pictures without alpha read alpha 255. false when
-// the file is missing or cannot be decoded.
+// A picture file decoded by its content into pixels 0xAARRGGBB, row by row;
+// pictures without alpha read alpha 255. Only BMP, PNG and JPEG within the
+// limits of load_limits.h are read. false when the file is missing or cannot
+// be decoded; a file that is there but refused is reported on standard error.
 bool loadPictureFile(const char* path, int& width, int& height, std::vector<std::uint32_t>& argb);
 
 }  // namespace platform::canvas

@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/canvas_hooks.h"
 #include "platform/driver.h"
 #include "platform/input_devices.h"
 #include "platform/instance_lock.h"
@@ -99,9 +101,16 @@ bool openWindow() {
   SDL_SetWindowMinimumSize(core.window, MinimumWindowWidth, MinimumWindowHeight);
   if (core.iconResource == GameIconResource) {
     // The icon is decoration: without the file the window keeps the default.
-    if (SDL_Surface* icon = SDL_LoadBMP(GameIconPath)) {
-      SDL_SetWindowIcon(core.window, icon);
-      SDL_FreeSurface(icon);
+    // It is read with the same checks as every other picture.
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+    if (canvas::loadPictureFile(GameIconPath, width, height, argb)) {
+      if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), width, height, 32, width * 4,
+                                                                 SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(core.window, icon);
+        SDL_FreeSurface(icon);
+      }
     }
   }
 

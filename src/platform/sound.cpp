@@ -24,13 +24,16 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "platform/driver.h"
+#include "platform/file_gate.h"
 #include "platform/internal.h"
+#include "platform/load_limits.h"
 #include "platform/platform.h"
 #include "platform/sound_mix.h"
 #include "platform/wav_reader.h"
@@ -44,6 +47,9 @@ constexpr int DeviceRate = 44100;             // frames per second
 constexpr int DeviceChannels = 2;
 constexpr int DeviceBufferFrames = 1024;      // about 23 ms
 constexpr std::size_t StreamReadFrames = 2048;
+// The headless log of plays and volume changes is read by tests a few
+// frames at a time; a long headless run keeps only the latest events.
+constexpr std::size_t MaxLoggedSoundEvents = 4096;
 
 struct StreamVoice {
   WavFile file;
@@ -65,6 +71,7 @@ struct SourceFormat {
   SDL_AudioFormat format = AUDIO_S16LSB;
   int channels = 1;
   int rate = DeviceRate;
+  std::uint64_t frames = 0;
 };
 
 struct Sound {
@@ -144,6 +151,7 @@ SourceFormat sourceOf(const WavFile& file) {
   }
   source.channels = file.format().channels;
   source.rate = file.format().sampleRate;
+  source.frames = file.dataFrames();
   return source;
 }
 
@@ -235,7 +243,15 @@ bool convertToDevice(const std::vector<std::uint8_t>& raw, const SourceFormat& s
   return ok;
 }
 
+// Bytes a sound takes once converted for the device: a long sound at a low
+// rate in few channels grows several times over.
+std::uint64_t deviceBytesOf(const SourceFormat& source) {
+  const auto rate = static_cast<std::uint64_t>(source.rate);
+  return (source.frames / rate + 1) * static_cast<std::uint64_t>(sys.deviceRate) * DeviceChannels * 2;
+}
+
 bool prepareMemorySound(Sound& sound, const std::vector<std::uint8_t>& raw, const SourceFormat& source) {
+  if (sys.device && deviceBytesOf(source) > limits::MaxMemorySoundDeviceBytes) return false;
   if (!convertToDevice(raw, source, sound.samples)) return false;
   if (!sys.device || sound.samples.empty()) return true;
   sound.chunk = Mix_QuickLoad_RAW(sound.samples.data(), static_cast<Uint32>(sound.samples.size()));
@@ -253,7 +269,7 @@ bool prepareMemorySound(Sound& sound, const std::vector<std::uint8_t>& raw, cons
 bool prepareStreamSound(Sound& sound, const char* path) {
   if (!sys.device) return true;
   auto voice = std::make_unique<StreamVoice>();
-  if (!voice->file.open(path)) return false;
+  if (!voice->file.open(path, limits::MaxStreamedSoundFileBytes)) return false;
   voice->converter = newConverter(sourceOf(voice->file));
   if (!voice->converter) return false;
   voice->pieceFrames = streamPieceFrames(voice->file.format().sampleRate, sys.deviceRate, StreamReadFrames);
@@ -323,15 +339,18 @@ void finishOpening(bool wait) {
     Sound& sound = *sys.sounds[i];
     if (!sound.awaitingDevice) continue;
     sound.awaitingDevice = false;
+    // A sound the device cannot take stays silent.
+    bool ready = false;
     if (sound.streamed) {
-      Sound ready;
-      if (prepareStreamSound(ready, sound.path.c_str())) {
-        std::lock_guard<std::mutex> lock(sys.mutex);
-        sound.voice = std::move(ready.voice);
-      }
-    } else if (!prepareMemorySound(sound, sound.raw, sound.source)) {
-      releaseMemorySound(sound);  // the sound stays silent
+      Sound prepared;
+      ready = prepareStreamSound(prepared, sound.path.c_str());
+      std::lock_guard<std::mutex> lock(sys.mutex);
+      sound.voice = std::move(prepared.voice);
+    } else {
+      ready = prepareMemorySound(sound, sound.raw, sound.source);
+      if (!ready) releaseMemorySound(sound);
     }
+    if (!ready) reportUnreadableFile(sound.path.c_str(), "a sound the game cannot prepare");
     sound.raw.clear();
     sound.raw.shrink_to_fit();
     if (sound.playPending) {
@@ -400,7 +419,9 @@ void deleteAllSounds() {
   sys.channelsUsed = 0;
 }
 
-SoundHandle loadSound(const char* path, int simultaneousPlays) {
+namespace {
+
+SoundHandle loadCheckedSound(const char* path, int simultaneousPlays) {
   finishOpening(false);
   auto sound = std::make_unique<Sound>();
   sound->streamed = sys.loadMode == SoundLoadMode::Stream;
@@ -408,25 +429,31 @@ SoundHandle loadSound(const char* path, int simultaneousPlays) {
 
   // Reading the whole file checks it, device or not.
   WavFile file;
-  if (!file.open(path)) return -1;
-  if (sound->streamed) {
-    if (sys.opening) {
-      sound->path = path;
-      sound->awaitingDevice = true;
-    } else if (!prepareStreamSound(*sound, path)) {
-      return -1;
-    }
+  const std::uint64_t maxBytes =
+      sound->streamed ? limits::MaxStreamedSoundFileBytes : limits::MaxMemorySoundFileBytes;
+  if (!file.open(path, maxBytes)) {
+    if (file.failure()) reportUnreadableFile(path, file.failure());
+    return -1;
+  }
+  bool ready = false;
+  if (sys.opening) {
+    // Made ready for the device once it is open; checked against the rate
+    // it was asked for meanwhile.
+    sound->path = path;
+    sound->awaitingDevice = true;
+    sound->source = sourceOf(file);
+    ready = sound->streamed ||
+            (deviceBytesOf(sound->source) <= limits::MaxMemorySoundDeviceBytes && readAllFrames(file, sound->raw));
+  } else if (sound->streamed) {
+    ready = prepareStreamSound(*sound, path);
   } else {
     std::vector<std::uint8_t> raw;
-    if (!readAllFrames(file, raw)) return -1;
-    if (sys.opening) {
-      sound->raw = std::move(raw);
-      sound->source = sourceOf(file);
-      sound->awaitingDevice = true;
-    } else if (!prepareMemorySound(*sound, raw, sourceOf(file))) {
-      releaseMemorySound(*sound);
-      return -1;
-    }
+    ready = readAllFrames(file, raw) && prepareMemorySound(*sound, raw, sourceOf(file));
+    if (!ready) releaseMemorySound(*sound);
+  }
+  if (!ready) {
+    reportUnreadableFile(path, "a sound the game cannot prepare");
+    return -1;
   }
 
   std::lock_guard<std::mutex> lock(sys.mutex);
@@ -434,12 +461,31 @@ SoundHandle loadSound(const char* path, int simultaneousPlays) {
   return sys.firstHandle + static_cast<int>(sys.sounds.size()) - 1;
 }
 
+// Only in headless runs: keeps the log to the latest events.
+void logSoundEvent(const driver::SoundEvent& event) {
+  if (sys.events.size() >= MaxLoggedSoundEvents) {
+    sys.events.erase(sys.events.begin(), sys.events.begin() + MaxLoggedSoundEvents / 2);
+  }
+  sys.events.push_back(event);
+}
+
+}  // namespace
+
+SoundHandle loadSound(const char* path, int simultaneousPlays) {
+  try {
+    return loadCheckedSound(path, simultaneousPlays);
+  } catch (const std::bad_alloc&) {
+    if (path) reportUnreadableFile(path, "not enough memory for the sound");
+    return -1;
+  }
+}
+
 void setSoundVolume(int volume, SoundHandle handle) {
   Sound* sound = findSound(handle);
   if (!sound) return;
   sound->gain.store(static_cast<float>(volumeGain(volume)), std::memory_order_relaxed);
   if (sys.backend == Backend::Headless) {
-    sys.events.push_back({driver::SoundEvent::Kind::Volume, handle, 0, PlayType::Once, false, volume});
+    logSoundEvent({driver::SoundEvent::Kind::Volume, handle, 0, PlayType::Once, false, volume});
   }
 }
 
@@ -467,8 +513,7 @@ namespace {
 void playNow(SoundHandle handle, Sound& sound, PlayType type, bool fromStart, int copy) {
   const bool loop = type == PlayType::Loop;
   if (sys.backend == Backend::Headless) {
-    sys.events.push_back({driver::SoundEvent::Kind::Play, handle, copy, loop ? PlayType::Loop : PlayType::Once,
-                          fromStart, 0});
+    logSoundEvent({driver::SoundEvent::Kind::Play, handle, copy, loop ? PlayType::Loop : PlayType::Once, fromStart, 0});
     return;
   }
   if (!sys.device) return;
