@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define CANVAS_AVX2 1
+#endif
 
 namespace platform::canvas {
 
@@ -82,6 +86,94 @@ inline __m128i lanesOf(std::uint32_t pixel, std::uint32_t factor = 1) {
 inline __m128i allLanes(std::uint32_t value) { return _mm_set1_epi16(static_cast<short>(value)); }
 #endif
 
+#if defined(CANVAS_AVX2)
+// Eight pixels at a time where the processor has AVX2 (asked once), with the
+// same arithmetic as the four-pixel code. Each returns how many pixels it did,
+// a multiple of eight; the rest is left to the narrower code.
+#define AVX2_FUNCTION __attribute__((target("avx2")))
+
+bool haveAvx2() {
+  static const bool have = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return have;
+}
+
+AVX2_FUNCTION inline __m256i load8(const std::uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+AVX2_FUNCTION inline void store8(std::uint32_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+AVX2_FUNCTION inline __m256i lowLanes8(__m256i v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
+AVX2_FUNCTION inline __m256i highLanes8(__m256i v) { return _mm256_unpackhi_epi8(v, _mm256_setzero_si256()); }
+AVX2_FUNCTION inline __m256i divide255(__m256i x) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_set1_epi16(257));
+}
+AVX2_FUNCTION inline __m256i both(__m128i lanes) { return _mm256_broadcastsi128_si256(lanes); }
+
+AVX2_FUNCTION int alphaRun8(std::uint32_t* p, int n, __m128i keepLanes, __m128i termLanes) {
+  const __m256i keep = both(keepLanes);
+  const __m256i term = both(termLanes);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i below = load8(p + i);
+    const __m256i low = divide255(_mm256_add_epi16(_mm256_mullo_epi16(lowLanes8(below), keep), term));
+    const __m256i high = divide255(_mm256_add_epi16(_mm256_mullo_epi16(highLanes8(below), keep), term));
+    store8(p + i, _mm256_packus_epi16(low, high));
+  }
+  return i;
+}
+
+AVX2_FUNCTION int addRun8(std::uint32_t* p, int n, __m128i amountQuad) {
+  const __m256i amount = both(amountQuad);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) store8(p + i, _mm256_adds_epu8(load8(p + i), amount));
+  return i;
+}
+
+template <BlendMode Mode, bool Bright, bool Transparent>
+AVX2_FUNCTION int pictureRun8(std::uint32_t* dst, const std::uint32_t* src, int n, __m128i brightLanes,
+                              __m128i strengthLanes, __m128i keepLanes) {
+  const __m256i bright = both(brightLanes);
+  const __m256i strength = both(strengthLanes);
+  const __m256i keep = both(keepLanes);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i source = load8(src + i);
+    const __m256i below = Mode != BlendMode::None || Transparent ? load8(dst + i) : _mm256_setzero_si256();
+    __m256i low = lowLanes8(source);
+    __m256i high = highLanes8(source);
+    if constexpr (Bright) {
+      low = divide255(_mm256_mullo_epi16(low, bright));
+      high = divide255(_mm256_mullo_epi16(high, bright));
+    }
+    __m256i out;
+    if constexpr (Mode == BlendMode::Alpha) {
+      low = divide255(_mm256_add_epi16(_mm256_mullo_epi16(low, strength), _mm256_mullo_epi16(lowLanes8(below), keep)));
+      high = divide255(
+          _mm256_add_epi16(_mm256_mullo_epi16(high, strength), _mm256_mullo_epi16(highLanes8(below), keep)));
+      out = _mm256_packus_epi16(low, high);
+    } else if constexpr (Mode == BlendMode::Add) {
+      low = divide255(_mm256_mullo_epi16(low, strength));
+      high = divide255(_mm256_mullo_epi16(high, strength));
+      out = _mm256_adds_epu8(below, _mm256_packus_epi16(low, high));
+    } else if constexpr (Bright) {
+      out = _mm256_packus_epi16(low, high);
+    } else {
+      out = source;
+    }
+    if constexpr (Transparent) {
+      const __m256i key = _mm256_cmpeq_epi32(source, _mm256_setzero_si256());
+      out = _mm256_blendv_epi8(out, below, key);
+    }
+    store8(dst + i, out);
+  }
+  return i;
+}
+#endif
+
 // ---------------------------------------------------------------------------
 // Painting one colour: a draw call's colour with its brightness and blend
 // worked out once.
@@ -99,9 +191,10 @@ struct Ink {
 #endif
 };
 
-Ink makeInk(std::uint32_t colour, int strength) {
+Ink makeInk(std::uint32_t colour, int strength, BlendMode mode = BlendMode::Alpha) {
   Ink ink;
   ink.colour = colour & RgbMask;
+  if (mode == BlendMode::None) return ink;  // only the colour is painted
   ink.strength = static_cast<std::uint32_t>(strength);
   ink.keep = 255u - ink.strength;
   ink.alphaTerm = spread(ink.colour) * ink.strength;
@@ -167,6 +260,11 @@ void paintRun(std::uint32_t* p, int n, const Ink& ink) {
     return;
   }
   int i = 0;
+#if defined(CANVAS_AVX2)
+  if (n >= 8 && haveAvx2()) {
+    i = Mode == BlendMode::Add ? addRun8(p, n, ink.addendQuad) : alphaRun8(p, n, ink.keepLanes, ink.termLanes);
+  }
+#endif
 #if defined(__SSE2__)
   if constexpr (Mode == BlendMode::Add) {
     const __m128i amount = ink.addendQuad;
@@ -256,6 +354,9 @@ void paintPictureRun(std::uint32_t* dst, const std::uint32_t* src, int n, const 
     const __m128i brightLanes = lanesOf((ink.bright.r << 16) | (ink.bright.g << 8) | ink.bright.b);
     const __m128i strength = allLanes(ink.strength);
     const __m128i keep = allLanes(ink.keep);
+#if defined(CANVAS_AVX2)
+    if (n >= 8 && haveAvx2()) i = pictureRun8<Mode, Bright, Transparent>(dst, src, n, brightLanes, strength, keep);
+#endif
     for (; i + VectorPixels <= n; i += VectorPixels) {
       const __m128i below = Mode != BlendMode::None || Transparent ? load4(dst + i) : _mm_setzero_si128();
       store4(dst + i, paintQuad<Mode, Bright, Transparent>(load4(src + i), below, brightLanes, strength, keep));
@@ -477,8 +578,9 @@ void insideInterval(int n, double step, double lo, double hi, Value value, int& 
     end = inside ? n : 0;
     return;
   }
-  const double atLo = std::ceil((lo - start) / step);
-  const double atHi = std::ceil((hi - start) / step);
+  // Rough guesses are enough: the search corrects them.
+  const double atLo = (lo - start) / step;
+  const double atHi = (hi - start) / step;
   if (step > 0) {
     first = firstHolding(n, atLo, [&](int k) { return value(k) >= lo; });
     end = firstHolding(n, atHi, [&](int k) { return !(value(k) < hi); });
@@ -505,10 +607,12 @@ WholeSteps wholeSteps(double start, double step, int first, int end) {
   constexpr double Reach = 1 << 20;     // coordinates and rows handled; beyond, sample one by one
   constexpr double Rounding = 1e-9;  // more than any sample's rounding at that reach
   WholeSteps out;
-  const double whole = std::nearbyint(step);
-  if (!(std::fabs(start) < Reach) || !(std::fabs(whole) <= 1) || end - first > Reach) return out;
+  if (!(std::fabs(start) < Reach) || !(std::fabs(step) < 1.5) || end - first > Reach) return out;
+  const double whole = step > 0.5 ? 1.0 : step < -0.5 ? -1.0 : 0.0;
   const double error = step - whole;
-  const double base = std::floor(start);
+  // Rounded down, well inside the range where the conversion is exact.
+  double base = static_cast<double>(static_cast<long long>(start));
+  if (base > start) base -= 1;
   const double fraction = start - base;
   // Linear in k, so its ends bound it.
   const double atFirst = fraction + first * error;
@@ -587,14 +691,14 @@ void addLayers(Surface& surface, int x1, int y1, int x2, int y2, std::uint32_t a
 void clear(Surface& surface) { std::fill(surface.pixels.begin(), surface.pixels.end(), 0u); }
 
 void drawPixel(Surface& surface, const DrawState& state, int x, int y, Colour colour) {
-  const Ink ink = makeInk(Brightness(state).apply(colour), state.blendStrength);
+  const Ink ink = makeInk(Brightness(state).apply(colour), state.blendStrength, state.blendMode);
   withMode(state.blendMode, [&](auto mode) { paintPoint<decltype(mode)::value>(surface, ink, x, y); });
 }
 
 void drawBox(Surface& surface, const DrawState& state, int x1, int y1, int x2, int y2, Colour colour,
              bool filled) {
   if (x2 <= x1 || y2 <= y1) return;
-  const Ink ink = makeInk(Brightness(state).apply(colour), state.blendStrength);
+  const Ink ink = makeInk(Brightness(state).apply(colour), state.blendStrength, state.blendMode);
   withMode(state.blendMode, [&](auto mode) {
     constexpr BlendMode M = decltype(mode)::value;
     if (filled) {
@@ -616,7 +720,7 @@ void drawLine(Surface& surface, const DrawState& state, int x1, int y1, int x2, 
   const long long dx = static_cast<long long>(x2) - x1;
   const long long dy = static_cast<long long>(y2) - y1;
   if (dx == 0 && dy == 0) return;
-  const Ink ink = makeInk(Brightness(state).apply(colour), state.blendStrength);
+  const Ink ink = makeInk(Brightness(state).apply(colour), state.blendStrength, state.blendMode);
   const long long ax = std::llabs(dx);
   const long long ay = std::llabs(dy);
   const int sx = dx < 0 ? -1 : 1;
@@ -656,7 +760,7 @@ void drawCircle(Surface& surface, const DrawState& state, int cx, int cy, int ra
   const long long r = radius;
   // Wholly off the surface: nothing to do.
   if (cx + r < 0 || cy + r < 0 || cx - r >= surface.width || cy - r >= surface.height) return;
-  const Ink ink = makeInk(Brightness(state).apply(colour), state.blendStrength);
+  const Ink ink = makeInk(Brightness(state).apply(colour), state.blendStrength, state.blendMode);
   withMode(state.blendMode, [&](auto mode) { paintCircle<decltype(mode)::value>(surface, ink, cx, cy, r, filled); });
 }
 
@@ -774,12 +878,16 @@ void drawImageTransformed(Surface& surface, const DrawState& state, int x, int y
       }
       continue;
     }
+    // Scaled along one axis (the impact sprite): whichever axis walks whole
+    // pixels is stepped, the other sampled.
     for (int k = first; k < end; k += Chunk) {
       const int count = std::min(Chunk, end - k);
       for (int j = 0; j < count; ++j) {
-        int columnAt = static_cast<int>(u(k + j));
+        const int at = k + j;
+        int columnAt = column.exact ? static_cast<int>(column.base + at * column.step) : static_cast<int>(u(at));
         if (mirrored) columnAt = image.width - 1 - columnAt;
-        gathered[j] = image.at(columnAt, static_cast<int>(v(k + j)));
+        const int lineAt = line.exact ? static_cast<int>(line.base + at * line.step) : static_cast<int>(v(at));
+        gathered[j] = image.at(columnAt, lineAt);
       }
       paint(row + k, gathered, count);
     }
@@ -814,8 +922,8 @@ void drawPreparedText(Surface& surface, const DrawState& state, int x, int y, co
                       Colour colour, Colour edgeColour, bool edged) {
   if (text.width <= 0 || text.height <= 0) return;
   const Brightness bright(state);
-  const Ink ink = makeInk(bright.apply(colour), state.blendStrength);
-  const Ink edge = makeInk(bright.apply(edgeColour), state.blendStrength);
+  const Ink ink = makeInk(bright.apply(colour), state.blendStrength, state.blendMode);
+  const Ink edge = makeInk(bright.apply(edgeColour), state.blendStrength, state.blendMode);
   const int w = text.width + 2;
   const int margin = edged ? 1 : 0;
   // The cells on the surface, clipped.
