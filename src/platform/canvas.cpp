@@ -901,18 +901,29 @@ PreparedText prepareText(const TextMask& mask) {
   out.height = mask.height;
   const int w = mask.width + 2;
   const int h = mask.height + 2;
-  out.cells.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  // Each pixel of the mask and its border: 0 nothing, 1 edge, 2 ink.
+  std::vector<std::uint8_t> cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
   for (int my = 0; my < mask.height; ++my) {
     for (int mx = 0; mx < mask.width; ++mx) {
       if (mask.ink[static_cast<std::size_t>(my) * mask.width + mx] == 0) continue;
       // Ink at cell (mx + 1, my + 1); its eight neighbours are edge unless ink.
       for (int ny = my; ny <= my + 2; ++ny) {
         for (int nx = mx; nx <= mx + 2; ++nx) {
-          std::uint8_t& cell = out.cells[static_cast<std::size_t>(ny) * w + nx];
+          std::uint8_t& cell = cells[static_cast<std::size_t>(ny) * w + nx];
           if (cell == 0) cell = 1;
         }
       }
-      out.cells[static_cast<std::size_t>(my + 1) * w + mx + 1] = 2;
+      cells[static_cast<std::size_t>(my + 1) * w + mx + 1] = 2;
+    }
+  }
+  for (int row = 0; row < h; ++row) {
+    const std::uint8_t* line = cells.data() + static_cast<std::size_t>(row) * w;
+    for (int column = 0; column < w;) {
+      const std::uint8_t kind = line[column];
+      int end = column + 1;
+      while (end < w && line[end] == kind) ++end;
+      if (kind != 0) out.runs.push_back({row, column, end - column, kind == 2});
+      column = end;
     }
   }
   return out;
@@ -924,23 +935,14 @@ void drawPreparedText(Surface& surface, const DrawState& state, int x, int y, co
   const Brightness bright(state);
   const Ink ink = makeInk(bright.apply(colour), state.blendStrength, state.blendMode);
   const Ink edge = makeInk(bright.apply(edgeColour), state.blendStrength, state.blendMode);
-  const int w = text.width + 2;
-  const int margin = edged ? 1 : 0;
-  // The cells on the surface, clipped.
-  const long long firstX = std::max<long long>(static_cast<long long>(x) - margin, 0);
-  const long long endX = std::min<long long>(static_cast<long long>(x) + text.width + margin, surface.width);
-  const long long firstY = std::max<long long>(static_cast<long long>(y) - margin, 0);
-  const long long endY = std::min<long long>(static_cast<long long>(y) + text.height + margin, surface.height);
-  if (firstX >= endX || firstY >= endY) return;
   withMode(state.blendMode, [&](auto mode) {
     constexpr BlendMode M = decltype(mode)::value;
-    for (long long sy = firstY; sy < endY; ++sy) {
-      const std::uint8_t* cells = text.cells.data() + static_cast<std::size_t>(sy - y + 1) * w + (firstX - x + 1);
-      std::uint32_t* row = surface.row(static_cast<int>(sy)) + firstX;
-      for (long long i = 0; i < endX - firstX; ++i) {
-        if (cells[i] == 2) plot<M>(row[i], ink);
-        else if (cells[i] == 1 && edged) plot<M>(row[i], edge);
-      }
+    for (const PreparedText::Run& run : text.runs) {
+      if (!run.ink && !edged) continue;
+      // Every pixel lies in one run, so each is painted once.
+      const long long sy = static_cast<long long>(y) - 1 + run.row;
+      const long long sx = static_cast<long long>(x) - 1 + run.column;
+      paintSpan<M>(surface, run.ink ? ink : edge, sy, sx, sx + run.length);
     }
   });
 }

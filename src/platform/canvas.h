@@ -75,9 +75,19 @@ struct TextMask {
 // of a one-pixel border around it is ink, edge (8-neighbour-adjacent to ink
 // but not ink) or nothing.
 struct PreparedText {
-  int width = 0;  // of the mask; the cells cover (width + 2) x (height + 2)
+  // Pixels of one kind next to each other on a row: columns column to
+  // column + length - 1 of row, counted from mask pixel (-1, -1).
+  struct Run {
+    int row;
+    int column;
+    int length;
+    bool ink;  // else edge
+  };
+  int width = 0;  // of the mask
   int height = 0;
-  std::vector<std::uint8_t> cells;  // row by row from mask pixel (-1, -1): 0 nothing, 1 edge, 2 ink
+  std::vector<Run> runs;
+
+  std::size_t bytes() const { return runs.size() * sizeof(Run); }
 };
 
 PreparedText prepareText(const TextMask& mask);
