@@ -143,9 +143,21 @@ void drawImage(Surface& surface, const DrawState& state, int x, int y, const Sur
 // bounding box maps its centre back into the picture and takes the pixel the
 // point falls in (nearest-pixel sampling), so quarter turns and mirrors move
 // whole pixels. A zero or non-finite scale or angle draws nothing.
+//
+// kept, when given, holds what a draw of the same picture with the same
+// pivot, scales, angle, transparency and mirroring worked out before (empty
+// at first): the sampled pixels, filled by the first draw and used by later
+// ones wherever they give the very same pixels. The picture must not have
+// changed since.
+struct TurnedPicture {
+  bool made = false;
+  double left = 0;  // where the pixels start, from the drawing point
+  double top = 0;
+  Surface pixels;   // the samples; 0xFF000000 where nothing is drawn
+};
 void drawImageTransformed(Surface& surface, const DrawState& state, int x, int y, int pivotX, int pivotY,
                           double scaleX, double scaleY, double angle, const Surface& image, bool transparent,
-                          bool mirrored);
+                          bool mirrored, TurnedPicture* kept = nullptr);
 
 // Ink of the mask in colour with the mask's top-left at (x, y). Edged: first
 // the edge colour on every pixel 8-neighbour-adjacent to ink that is not ink
