@@ -5,8 +5,11 @@ set -euo pipefail
 
 common=(g++ cmake ninja-build pkg-config
         libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+        libpng-dev libjpeg62-turbo-dev
         fonts-unifont)
-testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils sox python3)
+# clang and its runtime build the fuzz targets that the tests run briefly.
+testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils sox python3
+         clang libclang-rt-14-dev)
 
 packages=("${common[@]}")
 if [ "${1:-play}" = test ]; then

@@ -71,10 +71,38 @@ struct TextMask {
   std::vector<std::uint8_t> ink;
 };
 
+// A text mask made ready to be drawn many times: every pixel of the mask and
+// of a one-pixel border around it is ink, edge (8-neighbour-adjacent to ink
+// but not ink) or nothing.
+struct PreparedText {
+  // Pixels of one kind next to each other on a row: columns column to
+  // column + length - 1 of row, counted from mask pixel (-1, -1).
+  struct Run {
+    int row;
+    int column;
+    int length;
+    bool ink;  // else edge
+  };
+  int width = 0;  // of the mask
+  int height = 0;
+  std::vector<Run> runs;
+
+  std::size_t bytes() const { return runs.size() * sizeof(Run); }
+};
+
+PreparedText prepareText(const TextMask& mask);
+
 // The colour after the brightness of the state (the blend comes later).
 std::uint32_t applyBrightness(Colour colour, const DrawState& state);
 // One channel-wise blend of an already brightened source over dst.
 std::uint32_t blendPixel(std::uint32_t dst, std::uint32_t src, BlendMode mode, int strength);
+// What one additive draw of the colour adds to each channel under the state
+// (brightness, then strength), as a packed colour.
+std::uint32_t additiveAmount(Colour colour, const DrawState& state);
+// Adds amount (a packed colour) layers times to every channel of columns
+// x1..x2-1 of rows y1..y2-1, clipped, each channel capped at 255: the same
+// pixels as that many additive draws of that amount, in one pass.
+void addLayers(Surface& surface, int x1, int y1, int x2, int y2, std::uint32_t amount, int layers);
 
 // The whole surface black; brightness and blend do not apply.
 void clear(Surface& surface);
@@ -115,9 +143,21 @@ void drawImage(Surface& surface, const DrawState& state, int x, int y, const Sur
 // bounding box maps its centre back into the picture and takes the pixel the
 // point falls in (nearest-pixel sampling), so quarter turns and mirrors move
 // whole pixels. A zero or non-finite scale or angle draws nothing.
+//
+// kept, when given, holds what a draw of the same picture with the same
+// pivot, scales, angle, transparency and mirroring worked out before (empty
+// at first): the sampled pixels, filled by the first draw and used by later
+// ones wherever they give the very same pixels. The picture must not have
+// changed since.
+struct TurnedPicture {
+  bool made = false;
+  double left = 0;  // where the pixels start, from the drawing point
+  double top = 0;
+  Surface pixels;   // the samples; 0xFF000000 where nothing is drawn
+};
 void drawImageTransformed(Surface& surface, const DrawState& state, int x, int y, int pivotX, int pivotY,
                           double scaleX, double scaleY, double angle, const Surface& image, bool transparent,
-                          bool mirrored);
+                          bool mirrored, TurnedPicture* kept = nullptr);
 
 // Ink of the mask in colour with the mask's top-left at (x, y). Edged: first
 // the edge colour on every pixel 8-neighbour-adjacent to ink that is not ink
@@ -125,6 +165,9 @@ void drawImageTransformed(Surface& surface, const DrawState& state, int x, int y
 // then the ink. Every pixel is painted once.
 void drawTextMask(Surface& surface, const DrawState& state, int x, int y, const TextMask& mask, Colour colour,
                   Colour edgeColour, bool edged);
+// The same for a prepared mask.
+void drawPreparedText(Surface& surface, const DrawState& state, int x, int y, const PreparedText& text,
+                      Colour colour, Colour edgeColour, bool edged);
 
 // Copies the rectangle (x1, y1)-(x2, y2) of source (columns x1..x2-1, rows
 // y1..y2-1) to target with its top-left at (0, 0). Parts outside either

@@ -26,7 +26,9 @@ bool saveScreenPng(const char* path);
 // tools that make pictures larger than the screen); false on failure.
 bool savePixelsPng(const char* path, const std::uint32_t* pixels, int width, int height);
 
-// What the sound operations were asked to do, in order (headless only).
+// What the sound operations were asked to do, in order (headless only). A
+// long run keeps at least the latest 2048 events, so tests that clear the
+// log and then look at a few frames see every event of those frames.
 struct SoundEvent {
   enum class Kind { Play, Volume };
   Kind kind;
@@ -46,6 +48,9 @@ void seedRandom(std::uint32_t seed);
 void requestQuit();
 // Withdraws requestQuit(), so one process can run several scene chains.
 void cancelQuit();
+
+// Lets every unreadable file be reported again (see reportUnreadableFile).
+void forgetReportedFiles();
 
 // Frames presented since initialise().
 long presentedFrames();

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <climits>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -49,9 +50,9 @@ const Surface* findImage(ImageHandle image) { return find(image); }
 namespace internal {
 
 bool imagesStart() {
-  // PNG and JPEG support load on first use anyway; asking early only saves a
-  // stall at the first load, so a failure here is not fatal.
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  // The picture library only writes PNGs (screenshots); its PNG support
+  // loads on first use anyway, so a failure here is not fatal.
+  IMG_Init(IMG_INIT_PNG);
   return true;
 }
 
@@ -63,9 +64,14 @@ void imagesStop() {
 
 }  // namespace internal
 
-void deleteAllImages() { table.images.clear(); }
+void deleteAllImages() {
+  table.images.clear();
+  canvas::forgetTurnedPictures(-1);
+}
 
-ImageHandle loadImage(const char* path) {
+namespace {
+
+ImageHandle loadImageFile(const char* path) {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> argb;
@@ -89,19 +95,38 @@ ImageHandle loadImage(const char* path) {
   return store(std::move(surface));
 }
 
+}  // namespace
+
+ImageHandle loadImage(const char* path) {
+  // No memory for a picture leaves it out, like a missing file.
+  try {
+    return loadImageFile(path);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+}
+
 ImageHandle makeScreenImage(int width, int height) {
   if (width <= 0 || height <= 0 || width > MaxImageSide || height > MaxImageSide) return -1;
-  return store(canvas::Surface(width, height));
+  try {
+    return store(canvas::Surface(width, height));
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
 }
 
 int captureDrawScreen(int x1, int y1, int x2, int y2, ImageHandle image) {
   canvas::Surface* target = find(image);
   if (target == nullptr) return -1;
   canvas::copyRect(canvas::screen(), x1, y1, x2, y2, *target);
+  canvas::forgetTurnedPictures(image);
   return 0;
 }
 
-void deleteImage(ImageHandle image) { table.images.erase(image); }
+void deleteImage(ImageHandle image) {
+  table.images.erase(image);
+  canvas::forgetTurnedPictures(image);
+}
 
 bool imageSize(ImageHandle image, int& width, int& height) {
   const canvas::Surface* surface = find(image);

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "shell/assets.h"
+#include "shell/file_io.h"
 #include "shell/option_data.h"
 
 int startUp(platform::Backend backend) {
@@ -15,6 +16,7 @@ int startUp(platform::Backend backend) {
 }
 
 void loadSettingsAndAssets() {
+  removeInterruptedWrites();
   OptionData options;
   readOptionFile(options);
   applyOptions(options);

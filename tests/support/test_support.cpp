@@ -43,6 +43,7 @@ void HeadlessTest::SetUp() {
   platform::driver::setPad(0);
   platform::driver::clearSoundEvents();
   platform::driver::seedRandom(1);
+  platform::driver::forgetReportedFiles();
   resetModuleSettings();
 
   previousDir_ = std::filesystem::current_path().string();
