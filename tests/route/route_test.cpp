@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Routes, RouteReplay,
                          });
 
 // A mistake costs at most a few rooms: between two saves, and from the last
-// save to the goal, the main route crosses only a few other rooms.
+// save to the goal, the main route crosses only a few other rooms. Before the
+// first save a restart begins at the start, which counts as a save.
 TEST_F(RouteTest, TheMainRouteSavesEveryFewRooms) {
   test::linkGeneratedData();
   loadSettingsAndAssets();
@@ -186,6 +187,7 @@ TEST_F(RouteTest, TheMainRouteSavesEveryFewRooms) {
       const MainGame* game = run.game();
       if (!game || game->goalReached) continue;
       const std::pair<int, int> room{game->grid->cameraCellX / RoomColumns, game->grid->cameraCellY / RoomRows};
+      if (saveRoom.first < 0) saveRoom = room;
       if (lastSaveTime != lastSave) {
         lastSave = lastSaveTime;
         ++saves;
