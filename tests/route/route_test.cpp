@@ -5,9 +5,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -35,6 +37,9 @@ struct Band {
 constexpr Band Bands[] = {
     {"the foot", 27, 31, 200, 220, 255, 2, 1},
     {"the wind", 22, 26, 210, 255, 210, 2, 1},
+    {"the mirrors", 17, 21, 255, 230, 190, 2, 2},
+    {"the magenta halls", 12, 16, 255, 205, 235, 2, 1},
+    {"the feather", 7, 11, 230, 215, 255, 2, 2},
 };
 constexpr int MinRoomsPerBand = 25;
 constexpr int MinRoomsPerRow = 2;
@@ -82,8 +87,11 @@ TEST_F(RouteTest, TheWorldHoldsEveryKindOfCell) {
   for (const TileColour& entry : TileColours) {
     int count = 0;
     for (const TileCode code : grid->cells) count += code == entry.code ? 1 : 0;
-    if (entry.code == TileCode::Start) {
-      EXPECT_EQ(count, 1) << "a new game begins at one start cell";
+    const bool once = entry.code == TileCode::Start || entry.code == TileCode::MapItem ||
+                      entry.code == TileCode::GpsItem || entry.code == TileCode::GravityItem ||
+                      entry.code == TileCode::AfterJumpItem;
+    if (once) {
+      EXPECT_EQ(count, 1) << "one start cell and one of each item but the dash, code " << static_cast<int>(entry.code);
     } else {
       EXPECT_GT(count, 0) << "no cell of code " << static_cast<int>(entry.code);
     }
@@ -94,6 +102,10 @@ TEST_F(RouteTest, TheWorldHoldsEveryKindOfCell) {
 TEST_F(RouteTest, EveryBandHasItsRoomsTintAndDashItems) {
   const auto grid = decodeShippedWorld();
   for (int ry = 0; ry < RoomsDown; ++ry) EXPECT_FALSE(hasContent(*grid, 0, ry)) << "room (0, " << ry << ")";
+  int dashItemsOfBands = 0;
+  for (const Band& band : Bands) dashItemsOfBands += band.mainDashItems + band.offRouteDashItems;
+  EXPECT_EQ(std::count(std::begin(grid->cells), std::end(grid->cells), TileCode::DashItem), dashItemsOfBands)
+      << "every dash item lies in a band";
   for (const Band& band : Bands) {
     SCOPED_TRACE(band.name);
     int rooms = 0;
@@ -166,45 +178,74 @@ INSTANTIATE_TEST_SUITE_P(Routes, RouteReplay,
                            return std::string(info.param.full ? "Full" : "Main");
                          });
 
+// Plays a route's logic in this process, as a new game in a fresh folder,
+// showing visit the play scene after every frame until the goal.
+template <class Visit>
+void playRoute(const char* name, Visit visit) {
+  std::vector<route::Segment> script;
+  std::string error;
+  ASSERT_TRUE(route::readScript(routePath(name), script, error)) << error;
+  std::filesystem::remove("save.dat");
+  lastSaveTime = 0;  // as in a new process
+  route::ScriptRun run;
+  for (const route::Segment& segment : script) {
+    for (int i = 0; i < segment.count && run.step(segment.held); ++i) {
+      const MainGame* game = run.game();
+      if (game && !game->goalReached) visit(*game);
+    }
+  }
+}
+
+std::pair<int, int> cameraRoom(const MainGame& game) {
+  return {game.grid->cameraCellX / RoomColumns, game.grid->cameraCellY / RoomRows};
+}
+
 // A mistake costs at most a few rooms: between two saves, and from the last
 // save to the goal, the main route crosses only a few other rooms. Before the
 // first save a restart begins at the start, which counts as a save.
 TEST_F(RouteTest, TheMainRouteSavesEveryFewRooms) {
   test::linkGeneratedData();
   loadSettingsAndAssets();
-  std::vector<route::Segment> script;
-  std::string error;
-  ASSERT_TRUE(route::readScript(routePath("route.txt"), script, error)) << error;
-
-  route::ScriptRun run;
   std::set<std::pair<int, int>> roomsSinceSave;
   std::pair<int, int> saveRoom{-1, -1};
-  lastSaveTime = 0;  // as in a new process
-  std::int32_t lastSave = lastSaveTime;
+  std::int32_t lastSave = 0;
   int saves = 0;
-  for (const route::Segment& segment : script) {
-    for (int i = 0; i < segment.count && run.step(segment.held); ++i) {
-      const MainGame* game = run.game();
-      if (!game || game->goalReached) continue;
-      const std::pair<int, int> room{game->grid->cameraCellX / RoomColumns, game->grid->cameraCellY / RoomRows};
-      if (saveRoom.first < 0) saveRoom = room;
-      if (lastSaveTime != lastSave) {
-        lastSave = lastSaveTime;
-        ++saves;
-        roomsSinceSave.erase(room);
-        EXPECT_LE(static_cast<int>(roomsSinceSave.size()), MaxRoomsBetweenSaves)
-            << "from the save in room (" << saveRoom.first << ", " << saveRoom.second << ") to the one in room ("
-            << room.first << ", " << room.second << ")";
-        roomsSinceSave.clear();
-        saveRoom = room;
-      } else if (room != saveRoom) {
-        roomsSinceSave.insert(room);
-      }
+  playRoute("route.txt", [&](const MainGame& game) {
+    const std::pair<int, int> room = cameraRoom(game);
+    if (saveRoom.first < 0) saveRoom = room;
+    if (lastSaveTime != lastSave) {
+      lastSave = lastSaveTime;
+      ++saves;
+      roomsSinceSave.erase(room);
+      EXPECT_LE(static_cast<int>(roomsSinceSave.size()), MaxRoomsBetweenSaves)
+          << "from the save in room (" << saveRoom.first << ", " << saveRoom.second << ") to the one in room ("
+          << room.first << ", " << room.second << ")";
+      roomsSinceSave.clear();
+      saveRoom = room;
+    } else if (room != saveRoom) {
+      roomsSinceSave.insert(room);
     }
-  }
+  });
   EXPECT_GT(saves, 0);
   EXPECT_LE(static_cast<int>(roomsSinceSave.size()), MaxRoomsBetweenSaves)
       << "from the last save, in room (" << saveRoom.first << ", " << saveRoom.second << "), to the goal";
+}
+
+// No room is decoration: the main route or the full one enters each room
+// that has anything in it.
+TEST_F(RouteTest, EveryRoomIsEnteredByARoute) {
+  test::linkGeneratedData();
+  loadSettingsAndAssets();
+  std::set<std::pair<int, int>> entered;
+  for (const char* name : {"route.txt", "route-full.txt"}) {
+    playRoute(name, [&](const MainGame& game) { entered.insert(cameraRoom(game)); });
+  }
+  const auto grid = decodeShippedWorld();
+  for (int ry = 1; ry < RoomsDown; ++ry) {
+    for (int rx = 0; rx < RoomsAcross; ++rx) {
+      if (hasContent(*grid, rx, ry)) EXPECT_TRUE(entered.count({rx, ry})) << "room (" << rx << ", " << ry << ")";
+    }
+  }
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ routes=(--input "$(realpath levels/route.txt)")
 bands=(
   "foot 27 31"
   "wind 22 26"
+  "mirrors 17 21"
+  "magenta 12 16"
+  "feather 7 11"
 )
 
 "$tool" map --dir "$work/game" "${routes[@]}" --out "$work/map.png" | tee "$work/routes.txt"
