@@ -142,6 +142,42 @@ AVX2_FUNCTION int addRun8(std::uint32_t* p, int n, __m128i amountQuad) {
   return i;
 }
 
+// Sixteen at a time for long runs (a dimmed screen) where there is AVX-512.
+#define AVX512_FUNCTION __attribute__((target("avx512f,avx512bw")))
+
+bool haveAvx512() {
+  static const bool have = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+  }();
+  return have;
+}
+
+AVX512_FUNCTION inline __m512i divide255(__m512i x) {
+  return _mm512_mulhi_epu16(_mm512_add_epi16(x, _mm512_set1_epi16(1)), _mm512_set1_epi16(257));
+}
+
+AVX512_FUNCTION int alphaRun16(std::uint32_t* p, int n, __m128i keepLanes, __m128i termLanes) {
+  const __m512i keep = _mm512_maskz_broadcast_i32x4(0xFFFF, keepLanes);
+  const __m512i term = _mm512_maskz_broadcast_i32x4(0xFFFF, termLanes);
+  const __m512i zero = _mm512_setzero_si512();
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m512i below = _mm512_loadu_si512(p + i);
+    const __m512i low = divide255(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(below, zero), keep), term));
+    const __m512i high = divide255(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(below, zero), keep), term));
+    _mm512_storeu_si512(p + i, _mm512_packus_epi16(low, high));
+  }
+  return i;
+}
+
+AVX512_FUNCTION int addRun16(std::uint32_t* p, int n, __m128i amountQuad) {
+  const __m512i amount = _mm512_maskz_broadcast_i32x4(0xFFFF, amountQuad);
+  int i = 0;
+  for (; i + 16 <= n; i += 16) _mm512_storeu_si512(p + i, _mm512_adds_epu8(_mm512_loadu_si512(p + i), amount));
+  return i;
+}
+
 template <BlendMode Mode, bool Bright, Key Skip>
 AVX2_FUNCTION int pictureRun8(std::uint32_t* dst, const std::uint32_t* src, int n, __m128i brightLanes,
                               __m128i strengthLanes, __m128i keepLanes) {
@@ -271,8 +307,13 @@ void paintRun(std::uint32_t* p, int n, const Ink& ink) {
   }
   int i = 0;
 #if defined(CANVAS_AVX2)
-  if (n >= 8 && haveAvx2()) {
-    i = Mode == BlendMode::Add ? addRun8(p, n, ink.addendQuad) : alphaRun8(p, n, ink.keepLanes, ink.termLanes);
+  // Each wider step does what it can and leaves the rest to the next.
+  if (n >= 64 && haveAvx512()) {
+    i += Mode == BlendMode::Add ? addRun16(p, n, ink.addendQuad) : alphaRun16(p, n, ink.keepLanes, ink.termLanes);
+  }
+  if (n - i >= 8 && haveAvx2()) {
+    i += Mode == BlendMode::Add ? addRun8(p + i, n - i, ink.addendQuad)
+                                : alphaRun8(p + i, n - i, ink.keepLanes, ink.termLanes);
   }
 #endif
 #if defined(__SSE2__)
