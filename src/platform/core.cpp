@@ -57,6 +57,7 @@ struct Core {
   bool text = false;
   bool sound = false;
   SDL_Window* window = nullptr;
+  bool pads = false;  // the pad subsystem started
   internal::Presenter presenter;
   PerformanceClock clock;
   std::unique_ptr<FramePacer> pacer;
@@ -68,6 +69,7 @@ void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
 void teardown() {
   if (core.window) internal::inputStop();
+  core.pads = false;
   if (core.sound) internal::soundStop();
   if (core.text) internal::textStop();
   if (core.images) internal::imagesStop();
@@ -84,13 +86,21 @@ void teardown() {
 // Shows the draw screen over the whole window.
 void showPicture() { core.presenter.show(internal::screenPixels()); }
 
+// Pads are looked for once the first picture is up: finding them scans the
+// system's devices, which the first frame need not wait for.
+void startPads() {
+  if (core.pads) return;
+  core.pads = true;
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pad support is no reason not to play
+  internal::inputStart();  // takes the pad found plugged in
+}
+
 bool openWindow() {
   // Another copy of the game running is the one reason to refuse; a lock
   // file that cannot be used safely only costs that guarantee.
   if (core.instanceLock.acquire(InstanceLock::defaultPath()) == InstanceLock::Result::HeldElsewhere) return false;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   core.sdl = true;
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pad support is no reason not to start
 
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (core.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -212,6 +222,7 @@ void presentFrame() {
   ++core.presented;
   if (!core.window) return;
   showPicture();
+  startPads();
   core.pacer->waitForNextFrame();
 }
 
