@@ -5,8 +5,9 @@ set -euo pipefail
 
 common=(g++ cmake ninja-build pkg-config
         libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-        fonts-unifont)
-testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils sox python3)
+        fonts-unifont zlib1g-dev)
+testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils sox python3
+         evilwm desktop-file-utils appstream groff-base)
 
 packages=("${common[@]}")
 if [ "${1:-play}" = test ]; then

@@ -57,7 +57,9 @@ bool writeFileAtomically(const char* path, const std::uint8_t* bytes, std::size_
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = std::rename(temporary.c_str(), path) == 0;
   if (!ok) {
+    int cause = errno;  // the caller reports why, not what the clean-up met
     ::unlink(temporary.c_str());
+    errno = cause;
     return false;
   }
   syncFolderOf(path);

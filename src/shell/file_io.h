@@ -11,5 +11,6 @@ long readFileBytes(const char* path, std::uint8_t* buffer, std::size_t capacity)
 // Replaces the file with the bytes: they go to a temporary file in the same
 // folder, reach the disk, and only then take the file's name, so a crash or
 // a full disk leaves the old file or the new one, whole. true on success;
-// on failure the old file is untouched and no temporary file is left.
+// on failure the old file is untouched, no temporary file is left and errno
+// tells why.
 bool writeFileAtomically(const char* path, const std::uint8_t* bytes, std::size_t count);

@@ -1,6 +1,6 @@
 #include "shell/option_data.h"
 
-#include "shell/file_io.h"
+#include "shell/player_files.h"
 
 std::int32_t bgmVolume = 0;
 std::int32_t seVolume = 0;
@@ -43,7 +43,7 @@ bool decodeOptionData(const std::uint8_t* bytes, std::size_t count, OptionData& 
 
 void readOptionFile(OptionData& options) {
   std::uint8_t bytes[OptionDataSize];
-  long got = readFileBytes(OptionFile, bytes, sizeof bytes);
+  long got = readPlayerFile(OptionFile, bytes, sizeof bytes);
   // A missing file and a short one alike give the defaults: the fields a short
   // file lacks would otherwise be garbage.
   if (got < 0 || !decodeOptionData(bytes, static_cast<std::size_t>(got), options)) options = OptionData{};
@@ -63,7 +63,7 @@ void applyOptions(const OptionData& options) {
 bool writeOptionFile(const OptionData& options) {
   std::uint8_t bytes[OptionDataSize];
   encodeOptionData(options, bytes);
-  return writeFileAtomically(OptionFile, bytes, sizeof bytes);
+  return writePlayerFile(OptionFile, bytes, sizeof bytes);
 }
 
 void resetModuleSettings() {
