@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/assets.h"
 #include "shell/game_folders.h"
 #include "support/test_support.h"
 
@@ -77,6 +78,19 @@ TEST_F(GameFilesTest, FilesAreNamedInTheChosenFolders) {
   setGameFolders(GameFolders{"/usr/share/zanvelt/data", "/home/me/.local/share/zanvelt/"});
   EXPECT_EQ(dataFile("map.bmp"), "/usr/share/zanvelt/data/map.bmp");
   EXPECT_EQ(playerFile("option.dat"), "/home/me/.local/share/zanvelt/option.dat");
+}
+
+TEST_F(GameFilesTest, EveryAssetLoadsFromADataFolderElsewhere) {
+  GameFolders folders;
+  folders.data = test::generatedDataDir();  // absolute; nothing in the working folder
+  setGameFolders(folders);
+  loadAssets();
+  for (platform::ImageHandle image : {imgShock, imgBlockOneway, imgBlockDash, imgBlockSave, imgItemGps, imgItemMap,
+                                      imgItemDashUp, imgItemDashDown, imgItemAfterJump, imgItemGravityDown, imgTitle})
+    EXPECT_NE(image, -1);
+  for (platform::SoundHandle sound : {seShock, seBreak, seItemGet, seSelect, bgm}) EXPECT_NE(sound, -1);
+  EXPECT_TRUE(holdsGameData(folders.data));
+  EXPECT_FALSE(holdsGameData(workDir()));
 }
 
 TEST_F(GameFilesTest, TheSearchOnThisMachineFindsTheWorkingFoldersData) {

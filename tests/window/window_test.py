@@ -115,7 +115,8 @@ def find_window(env):
 
 def screenshot(env, window):
     """The window's picture as (width, height, bytes of RGB)."""
-    result = run(["import", "-window", str(window), "-depth", "8", "ppm:-"], env)
+    # Generous: on a busy machine ImageMagick alone can take seconds.
+    result = run(["import", "-window", str(window), "-depth", "8", "ppm:-"], env, timeout=60)
     if result.returncode != 0:
         raise Failure("screenshot failed: " + result.stderr.decode(errors="replace"))
     data = result.stdout
