@@ -24,9 +24,10 @@ const Surface* findImage(ImageHandle image);
 // the face cannot be opened.
 bool renderText(const char* utf8, int pixelSize, TextMask& out);
 
-// A picture file decoded by its content (BMP, PNG, JPEG ...) into pixels
-// 0xAARRGGBB, row by row; pictures without alpha read alpha 255. false when
-// the file is missing or cannot be decoded.
+// A picture file decoded by its content into pixels 0xAARRGGBB, row by row;
+// pictures without alpha read alpha 255. Only BMP, PNG and JPEG within the
+// limits of load_limits.h are read. false when the file is missing or cannot
+// be decoded; a file that is there but refused is reported on standard error.
 bool loadPictureFile(const char* path, int& width, int& height, std::vector<std::uint32_t>& argb);
 
 }  // namespace platform::canvas

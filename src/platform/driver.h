@@ -27,8 +27,13 @@ const std::uint32_t* screenPixels();
 std::uint32_t screenPixel(int x, int y);
 // Writes the draw screen as a PNG file; false on failure.
 bool saveScreenPng(const char* path);
+// Writes any picture of 0x00RRGGBB pixels, row by row, as a PNG file (for
+// tools that make pictures larger than the screen); false on failure.
+bool savePixelsPng(const char* path, const std::uint32_t* pixels, int width, int height);
 
-// What the sound operations were asked to do, in order (headless only).
+// What the sound operations were asked to do, in order (headless only). A
+// long run keeps at least the latest 2048 events, so tests that clear the
+// log and then look at a few frames see every event of those frames.
 struct SoundEvent {
   enum class Kind { Play, Volume };
   Kind kind;
@@ -48,6 +53,9 @@ void seedRandom(std::uint32_t seed);
 void requestQuit();
 // Withdraws requestQuit(), so one process can run several scene chains.
 void cancelQuit();
+
+// Lets every unreadable file be reported again (see reportUnreadableFile).
+void forgetReportedFiles();
 
 // Frames presented since initialise().
 long presentedFrames();

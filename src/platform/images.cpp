@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <climits>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -65,7 +66,9 @@ void imagesStop() {
 
 void deleteAllImages() { table.images.clear(); }
 
-ImageHandle loadImage(const char* path) {
+namespace {
+
+ImageHandle loadImageFile(const char* path) {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> argb;
@@ -89,9 +92,24 @@ ImageHandle loadImage(const char* path) {
   return store(std::move(surface));
 }
 
+}  // namespace
+
+ImageHandle loadImage(const char* path) {
+  // No memory for a picture leaves it out, like a missing file.
+  try {
+    return loadImageFile(path);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+}
+
 ImageHandle makeScreenImage(int width, int height) {
   if (width <= 0 || height <= 0 || width > MaxImageSide || height > MaxImageSide) return -1;
-  return store(canvas::Surface(width, height));
+  try {
+    return store(canvas::Surface(width, height));
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
 }
 
 int captureDrawScreen(int x1, int y1, int x2, int y2, ImageHandle image) {
@@ -114,10 +132,15 @@ bool imageSize(ImageHandle image, int& width, int& height) {
 namespace driver {
 
 bool saveScreenPng(const char* path) {
-  if (path == nullptr) return false;
   canvas::Surface& screen = canvas::screen();
-  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(screen.pixels.data(), screen.width, screen.height, 32,
-                                                         screen.width * 4, SDL_PIXELFORMAT_RGB888);
+  return savePixelsPng(path, screen.pixels.data(), screen.width, screen.height);
+}
+
+bool savePixelsPng(const char* path, const std::uint32_t* pixels, int width, int height) {
+  if (path == nullptr || pixels == nullptr || width <= 0 || height <= 0) return false;
+  // SDL only reads through the pointer it is given here.
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
+                                                         width * 4, SDL_PIXELFORMAT_RGB888);
   if (view == nullptr) return false;
   const bool ok = IMG_SavePNG(view, path) == 0;
   SDL_FreeSurface(view);

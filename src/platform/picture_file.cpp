@@ -1,46 +1,154 @@
-// Decoding picture files through SDL2_image.
+// Reading picture files: the file gate, the format gate and the decoders.
+//
+// Only BMP, PNG and JPEG are read, recognised by their first bytes whatever
+// the file's name. Any other format is refused before a decoder sees it: the
+// general picture library knows many more, and not all of them meet a
+// damaged file calmly.
 #include <SDL.h>
-#include <SDL_image.h>
 
-#include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "platform/canvas_hooks.h"
+#include "platform/file_gate.h"
+#include "platform/load_limits.h"
+#include "platform/picture_decoders.h"
 
-namespace platform::canvas {
+namespace platform {
+
+namespace picture {
+
+bool sizeAllowed(std::int64_t width, std::int64_t height) {
+  return width > 0 && height > 0 && width <= limits::MaxPictureSide && height <= limits::MaxPictureSide &&
+         width * height <= limits::MaxPicturePixels;
+}
+
+Decoded allocate(Pixels& out, int width, int height) {
+  if (!sizeAllowed(width, height)) return Decoded::TooLarge;
+  try {
+    out.argb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  } catch (const std::bad_alloc&) {
+    return Decoded::NoMemory;
+  }
+  out.width = width;
+  out.height = height;
+  return Decoded::Ok;
+}
 
 namespace {
 
-// Larger pictures than this are refused rather than risking a huge allocation.
-constexpr int MaxPictureSide = 16384;  // pixels
+std::uint32_t le32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+// The size a BMP declares, read before SDL's reader allocates anything.
+// Heights are negative for pictures stored top row first.
+bool bmpDeclaredSize(const std::uint8_t* data, std::size_t size, std::int64_t& width, std::int64_t& height) {
+  constexpr std::size_t InfoAt = 14;  // after the file header
+  if (size < InfoAt + 12) return false;
+  const std::uint32_t infoSize = le32(data + InfoAt);
+  if (infoSize == 12) {  // the oldest (OS/2) header: 16-bit sizes
+    width = le16(data + InfoAt + 4);
+    height = le16(data + InfoAt + 6);
+    return true;
+  }
+  if (infoSize < 16) return false;
+  width = static_cast<std::int32_t>(le32(data + InfoAt + 4));
+  height = static_cast<std::int32_t>(le32(data + InfoAt + 8));
+  if (height < 0) height = -height;
+  return true;
+}
+
+}  // namespace
+
+Decoded decodeBmp(const std::uint8_t* data, std::size_t size, Pixels& out) {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  if (!bmpDeclaredSize(data, size, width, height)) return Decoded::Damaged;
+  if (!sizeAllowed(width, height)) return Decoded::TooLarge;
+
+  SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (source == nullptr) return Decoded::NoMemory;
+  SDL_Surface* loaded = SDL_LoadBMP_RW(source, 1);
+  if (loaded == nullptr) return Decoded::Damaged;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (converted == nullptr) return Decoded::NoMemory;
+  Decoded result = allocate(out, converted->w, converted->h);
+  if (result == Decoded::Ok && SDL_LockSurface(converted) == 0) {
+    const auto* bytes = static_cast<const std::uint8_t*>(converted->pixels);
+    for (int y = 0; y < out.height; ++y) {
+      std::memcpy(out.argb.data() + static_cast<std::size_t>(y) * out.width,
+                  bytes + static_cast<std::size_t>(y) * converted->pitch, static_cast<std::size_t>(out.width) * 4);
+    }
+    SDL_UnlockSurface(converted);
+  } else if (result == Decoded::Ok) {
+    result = Decoded::NoMemory;
+  }
+  SDL_FreeSurface(converted);
+  return result;
+}
+
+}  // namespace picture
+
+namespace canvas {
+
+namespace {
+
+enum class Format { Bmp, Png, Jpeg, Other };
+
+Format formatOf(const std::uint8_t* data, std::size_t size) {
+  static const std::uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size >= 2 && data[0] == 'B' && data[1] == 'M') return Format::Bmp;
+  if (size >= 8 && std::memcmp(data, PngSignature, 8) == 0) return Format::Png;
+  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return Format::Jpeg;
+  return Format::Other;
+}
+
+const char* describe(picture::Decoded result) {
+  switch (result) {
+    case picture::Decoded::Ok: return "read";
+    case picture::Decoded::TooLarge: return "the picture is too large";
+    case picture::Decoded::Damaged: return "a damaged picture";
+    case picture::Decoded::Unsupported: return "a kind of picture the game does not read";
+    case picture::Decoded::NoMemory: return "not enough memory for the picture";
+  }
+  return "cannot be read";
+}
 
 }  // namespace
 
 bool loadPictureFile(const char* path, int& width, int& height, std::vector<std::uint32_t>& argb) {
-  if (path == nullptr) return false;
-  SDL_RWops* file = SDL_RWFromFile(path, "rb");
-  if (file == nullptr) return false;
-  // No type hint: the format comes from the file's content, never its name.
-  SDL_Surface* loaded = IMG_Load_RW(file, 1);
-  if (loaded == nullptr) return false;
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (converted == nullptr) return false;
-  bool ok = converted->w > 0 && converted->h > 0 && converted->w <= MaxPictureSide && converted->h <= MaxPictureSide;
-  if (ok && SDL_LockSurface(converted) == 0) {
-    width = converted->w;
-    height = converted->h;
-    argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const auto* bytes = static_cast<const std::uint8_t*>(converted->pixels);
-    for (int y = 0; y < height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + static_cast<std::size_t>(y) * converted->pitch);
-      std::copy(row, row + width, argb.begin() + static_cast<std::ptrdiff_t>(y) * width);
-    }
-    SDL_UnlockSurface(converted);
-  } else {
-    ok = false;
+  std::vector<std::uint8_t> bytes;
+  const FileStatus status = readWholeFile(path, limits::MaxPictureFileBytes, bytes);
+  if (status == FileStatus::Missing) return false;
+  if (status != FileStatus::Read) {
+    reportUnreadableFile(path, describeFileStatus(status));
+    return false;
   }
-  SDL_FreeSurface(converted);
-  return ok;
+
+  picture::Pixels pixels;
+  picture::Decoded result = picture::Decoded::Damaged;
+  switch (formatOf(bytes.data(), bytes.size())) {
+    case Format::Bmp: result = picture::decodeBmp(bytes.data(), bytes.size(), pixels); break;
+    case Format::Png: result = picture::decodePng(bytes.data(), bytes.size(), pixels); break;
+    case Format::Jpeg: result = picture::decodeJpeg(bytes.data(), bytes.size(), pixels); break;
+    case Format::Other:
+      reportUnreadableFile(path, "not a BMP, PNG or JPEG picture");
+      return false;
+  }
+  if (result != picture::Decoded::Ok) {
+    reportUnreadableFile(path, describe(result));
+    return false;
+  }
+  width = pixels.width;
+  height = pixels.height;
+  argb = std::move(pixels.argb);
+  return true;
 }
 
-}  // namespace platform::canvas
+}  // namespace canvas
+
+}  // namespace platform

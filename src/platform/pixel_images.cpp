@@ -1,5 +1,6 @@
 // Pictures kept in memory for reading their pixels (the map picture).
 #include <climits>
+#include <new>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -30,12 +31,17 @@ PixelImageTable table;
 void deleteAllPixelImages() { table.images.clear(); }
 
 PixelImageHandle loadPixelImage(const char* path) {
-  PixelImage picture;
-  if (!canvas::loadPictureFile(path, picture.width, picture.height, picture.argb)) return -1;
-  if (table.next == INT_MAX) return -1;
-  const PixelImageHandle handle = table.next++;
-  table.images.emplace(handle, std::move(picture));
-  return handle;
+  // No memory for a picture leaves it out, like a missing file.
+  try {
+    PixelImage picture;
+    if (!canvas::loadPictureFile(path, picture.width, picture.height, picture.argb)) return -1;
+    if (table.next == INT_MAX) return -1;
+    const PixelImageHandle handle = table.next++;
+    table.images.emplace(handle, std::move(picture));
+    return handle;
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
 }
 
 int readPixel(PixelImageHandle image, int x, int y, int& r, int& g, int& b, int& a) {

@@ -18,10 +18,13 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "platform/driver.h"
+#include "platform/file_gate.h"
 #include "platform/internal.h"
+#include "platform/load_limits.h"
 #include "platform/platform.h"
 #include "platform/sound_mix.h"
 #include "platform/wav_reader.h"
@@ -35,6 +38,9 @@ constexpr int DeviceRate = 44100;             // frames per second
 constexpr int DeviceChannels = 2;
 constexpr int DeviceBufferFrames = 1024;      // about 23 ms
 constexpr std::size_t StreamReadFrames = 2048;
+// The headless log of plays and volume changes is read by tests a few
+// frames at a time; a long headless run keeps only the latest events.
+constexpr std::size_t MaxLoggedSoundEvents = 4096;
 
 struct StreamVoice {
   WavFile file;
@@ -186,7 +192,16 @@ bool decodeToDevice(WavFile& file, std::vector<std::uint8_t>& out) {
   return ok;
 }
 
+// Bytes a sound takes once converted for the device: a long sound at a low
+// rate in few channels grows several times over.
+std::uint64_t deviceBytesOf(const WavFile& file) {
+  const std::uint64_t frames = file.dataFrames();
+  const auto rate = static_cast<std::uint64_t>(file.format().sampleRate);
+  return (frames / rate + 1) * static_cast<std::uint64_t>(sys.deviceRate) * DeviceChannels * 2;
+}
+
 bool prepareMemorySound(Sound& sound, WavFile& file) {
+  if (sys.device && deviceBytesOf(file) > limits::MaxMemorySoundDeviceBytes) return false;
   if (!decodeToDevice(file, sound.samples)) return false;
   if (!sys.device || sound.samples.empty()) return true;
   sound.chunk = Mix_QuickLoad_RAW(sound.samples.data(), static_cast<Uint32>(sound.samples.size()));
@@ -204,7 +219,7 @@ bool prepareMemorySound(Sound& sound, WavFile& file) {
 bool prepareStreamSound(Sound& sound, const char* path) {
   if (!sys.device) return true;
   auto voice = std::make_unique<StreamVoice>();
-  if (!voice->file.open(path)) return false;
+  if (!voice->file.open(path, limits::MaxStreamedSoundFileBytes)) return false;
   voice->converter = newConverter(voice->file);
   if (!voice->converter) return false;
   voice->pieceFrames = streamPieceFrames(voice->file.format().sampleRate, sys.deviceRate, StreamReadFrames);
@@ -290,18 +305,30 @@ void deleteAllSounds() {
   sys.channelsUsed = 0;
 }
 
-SoundHandle loadSound(const char* path, int simultaneousPlays) {
+namespace {
+
+SoundHandle loadCheckedSound(const char* path, int simultaneousPlays) {
   auto sound = std::make_unique<Sound>();
   sound->streamed = sys.loadMode == SoundLoadMode::Stream;
   sound->copies = std::clamp(simultaneousPlays, 1, MaxCopies);
 
   // Reading the whole file checks it, device or not.
   WavFile file;
-  if (!file.open(path)) return -1;
+  const std::uint64_t maxBytes =
+      sound->streamed ? limits::MaxStreamedSoundFileBytes : limits::MaxMemorySoundFileBytes;
+  if (!file.open(path, maxBytes)) {
+    if (file.failure()) reportUnreadableFile(path, file.failure());
+    return -1;
+  }
+  bool ready = false;
   if (sound->streamed) {
-    if (!prepareStreamSound(*sound, path)) return -1;
-  } else if (!prepareMemorySound(*sound, file)) {
-    releaseMemorySound(*sound);
+    ready = prepareStreamSound(*sound, path);
+  } else {
+    ready = prepareMemorySound(*sound, file);
+    if (!ready) releaseMemorySound(*sound);
+  }
+  if (!ready) {
+    reportUnreadableFile(path, "a sound the game cannot prepare");
     return -1;
   }
 
@@ -310,12 +337,31 @@ SoundHandle loadSound(const char* path, int simultaneousPlays) {
   return sys.firstHandle + static_cast<int>(sys.sounds.size()) - 1;
 }
 
+// Only in headless runs: keeps the log to the latest events.
+void logSoundEvent(const driver::SoundEvent& event) {
+  if (sys.events.size() >= MaxLoggedSoundEvents) {
+    sys.events.erase(sys.events.begin(), sys.events.begin() + MaxLoggedSoundEvents / 2);
+  }
+  sys.events.push_back(event);
+}
+
+}  // namespace
+
+SoundHandle loadSound(const char* path, int simultaneousPlays) {
+  try {
+    return loadCheckedSound(path, simultaneousPlays);
+  } catch (const std::bad_alloc&) {
+    if (path) reportUnreadableFile(path, "not enough memory for the sound");
+    return -1;
+  }
+}
+
 void setSoundVolume(int volume, SoundHandle handle) {
   Sound* sound = findSound(handle);
   if (!sound) return;
   sound->gain.store(static_cast<float>(volumeGain(volume)), std::memory_order_relaxed);
   if (sys.backend == Backend::Headless) {
-    sys.events.push_back({driver::SoundEvent::Kind::Volume, handle, 0, PlayType::Once, false, volume});
+    logSoundEvent({driver::SoundEvent::Kind::Volume, handle, 0, PlayType::Once, false, volume});
   }
 }
 
@@ -329,8 +375,7 @@ void playSound(SoundHandle handle, PlayType type, bool fromStart) {
     sound->nextCopy = (sound->nextCopy + 1) % sound->copies;
   }
   if (sys.backend == Backend::Headless) {
-    sys.events.push_back({driver::SoundEvent::Kind::Play, handle, copy, loop ? PlayType::Loop : PlayType::Once,
-                          fromStart, 0});
+    logSoundEvent({driver::SoundEvent::Kind::Play, handle, copy, loop ? PlayType::Loop : PlayType::Once, fromStart, 0});
     return;
   }
   if (!sys.device) return;

@@ -1,6 +1,11 @@
 #include "platform/wav_reader.h"
 
+#include <unistd.h>
+
 #include <cstring>
+
+#include "platform/file_gate.h"
+#include "platform/load_limits.h"
 
 namespace platform {
 
@@ -59,29 +64,45 @@ void WavFile::close() {
   dataOffset_ = 0;
   dataBytes_ = 0;
   position_ = 0;
+  failure_ = nullptr;
 }
 
-bool WavFile::open(const char* path) {
+bool WavFile::open(const char* path, std::uint64_t maxBytes) {
   close();
-  if (!path) return false;
-  file_ = std::fopen(path, "rb");
-  if (!file_) return false;
+  int fd = -1;
+  std::uint64_t size = 0;
+  const FileStatus status = openRegularFile(path, maxBytes, fd, size);
+  if (status != FileStatus::Read) {
+    failure_ = status == FileStatus::Missing ? nullptr : describeFileStatus(status);
+    return false;
+  }
+  file_ = ::fdopen(fd, "rb");
+  if (!file_) {
+    ::close(fd);
+    failure_ = describeFileStatus(FileStatus::Unreadable);
+    return false;
+  }
+  failure_ = "not a WAV sound the game can play";
 
   std::uint8_t header[12];
   bool ok = std::fread(header, 1, sizeof header, file_) == sizeof header && std::memcmp(header, "RIFF", 4) == 0 &&
             std::memcmp(header + 8, "WAVE", 4) == 0;
+  const char* refusal = failure_;
   if (!ok || std::fseek(file_, 0, SEEK_END) != 0) {
     close();
+    failure_ = refusal;
     return false;
   }
   long fileSize = std::ftell(file_);
   std::fseek(file_, 12, SEEK_SET);
 
   // Walk the chunks; the RIFF size is not trusted (recorders leave it wrong).
+  // A real file has a handful; thousands of empty ones only slow the start.
   bool haveFormat = false;
   bool haveData = false;
   long offset = 12;
-  while (!(haveFormat && haveData) && offset + 8 <= fileSize) {
+  for (int chunks = 0; !(haveFormat && haveData) && offset + 8 <= fileSize && chunks < limits::MaxWavChunks;
+       ++chunks) {
     std::uint8_t chunk[8];
     if (std::fseek(file_, offset, SEEK_SET) != 0 || std::fread(chunk, 1, 8, file_) != 8) break;
     std::uint32_t size = le32(chunk + 4);
@@ -103,10 +124,17 @@ bool WavFile::open(const char* path) {
   }
   if (!haveFormat || !haveData) {
     close();
+    failure_ = refusal;
     return false;
   }
   dataBytes_ -= dataBytes_ % static_cast<std::uint64_t>(format_.blockAlign);
-  return rewind();
+  if (!rewind()) {
+    close();
+    failure_ = describeFileStatus(FileStatus::Unreadable);
+    return false;
+  }
+  failure_ = nullptr;
+  return true;
 }
 
 int WavFile::outputBitsPerSample() const { return format_.bitsPerSample == 24 ? 32 : format_.bitsPerSample; }

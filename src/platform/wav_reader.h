@@ -30,10 +30,12 @@ class WavFile {
   WavFile& operator=(const WavFile&) = delete;
 
   // Opens the file and finds its format and its sample data. False when the
-  // file is missing or is not a WAV file this game can play. A data chunk that
-  // claims more bytes than the file holds (as streaming recorders write it)
-  // is cut to the whole frames present.
-  bool open(const char* path);
+  // file is missing, is no regular file of at most maxBytes, or is not a WAV
+  // file this game can play; failure() then says why, or is null for a file
+  // that does not exist. A data chunk that claims more bytes than the file
+  // holds (as streaming recorders write it) is cut to the whole frames present.
+  bool open(const char* path, std::uint64_t maxBytes);
+  const char* failure() const { return failure_; }
   void close();
 
   const WavFormat& format() const { return format_; }
@@ -59,6 +61,7 @@ class WavFile {
   long dataOffset_ = 0;
   std::uint64_t dataBytes_ = 0;
   std::uint64_t position_ = 0;  // bytes of data consumed
+  const char* failure_ = nullptr;
 };
 
 }  // namespace platform

@@ -18,7 +18,8 @@ Player::Player(SaveData& progressRecord, WorldGrid& worldGrid, EffectList& effec
                MessageLine& messageLine)
     : x(worldGrid.startCellX * static_cast<double>(CellSize) + 4),
       y(worldGrid.startCellY * static_cast<double>(CellSize) + 7),
-      dashCapacity(progressRecord.dashCapacity),
+      // A damaged "save.dat" may hold a negative capacity; no game reaches one.
+      dashCapacity(progressRecord.dashCapacity > 0 ? progressRecord.dashCapacity : 0),
       hasAfterJump(progressRecord.hasAfterJump),
       hasGravityDown(progressRecord.hasGravityDown),
       progress(&progressRecord),

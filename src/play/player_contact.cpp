@@ -1,5 +1,6 @@
 // The contact rules: what each kind of cell does to the body that touches it.
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "effects/effects.h"
@@ -153,7 +154,8 @@ int Player::touch(int column, int row, bool dashing) {
       break;
     case Extra::DashItem:
       message->set(dashCapacity == 0 ? FirstDashItemText : MoreDashesText);
-      dashCapacity += 1;
+      // Saturates: a capacity from a damaged file may already be the largest.
+      if (dashCapacity < INT32_MAX) dashCapacity += 1;
       progress->dashCapacity = dashCapacity;
       for (int slot = 0; slot < DashItemSlots; ++slot) {
         if (progress->dashItemX[slot] != -1) continue;

@@ -8,7 +8,6 @@ std::int32_t lastSaveTime = 0;
 
 namespace {
 
-constexpr const char* SaveFileName = "save.dat";
 constexpr std::uint32_t MinFramesBetweenSaves = 60;
 
 // Field offsets in the 180 bytes of the file.

@@ -26,7 +26,7 @@ bool decodeDisplayChoice(const std::uint8_t* bytes, std::size_t count) {
 
 void applyRememberedDisplayMode() {
   std::uint8_t bytes[LongestFile];
-  long got = readPlayerFile(DisplayChoiceFile, bytes, sizeof bytes);
+  long got = readPlayerFile(DisplayFileName, bytes, sizeof bytes);
   startedFullScreen = got > 0 && decodeDisplayChoice(bytes, static_cast<std::size_t>(got));
   platform::setWindowedMode(!startedFullScreen);
 }
@@ -35,6 +35,6 @@ void rememberDisplayMode() {
   bool fullScreen = !platform::windowedMode();
   if (fullScreen == startedFullScreen) return;
   std::string text = encodeDisplayChoice(fullScreen);
-  if (writePlayerFile(DisplayChoiceFile, reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
+  if (writePlayerFile(DisplayFileName, reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
     startedFullScreen = fullScreen;
 }

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-// The file in the player's folder: one line, "fullscreen" or "window".
-constexpr const char* DisplayChoiceFile = "display.txt";
+// DisplayFileName (file_io.h) in the player's folder holds one line,
+// "fullscreen" or "window".
 
 // The file's text for the choice.
 std::string encodeDisplayChoice(bool fullScreen);

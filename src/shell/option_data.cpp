@@ -1,5 +1,7 @@
 #include "shell/option_data.h"
 
+#include "platform/file_gate.h"
+#include "shell/game_folders.h"
 #include "shell/player_files.h"
 
 std::int32_t bgmVolume = 0;
@@ -12,8 +14,6 @@ std::int32_t padMaskB = 0;
 std::int32_t padMaskC = 0;
 
 namespace {
-
-constexpr const char* OptionFile = "option.dat";
 
 // The record's fields in file order.
 std::int32_t OptionData::*const Fields[] = {
@@ -43,9 +43,12 @@ bool decodeOptionData(const std::uint8_t* bytes, std::size_t count, OptionData& 
 
 void readOptionFile(OptionData& options) {
   std::uint8_t bytes[OptionDataSize];
-  long got = readPlayerFile(OptionFile, bytes, sizeof bytes);
+  long got = readPlayerFile(OptionFileName, bytes, sizeof bytes);
   // A missing file and a short one alike give the defaults: the fields a short
   // file lacks would otherwise be garbage.
+  if (got >= 0 && got < static_cast<long>(OptionDataSize)) {
+    platform::reportUnreadableFile(playerFile(OptionFileName).c_str(), "shorter than the 32 bytes of the settings");
+  }
   if (got < 0 || !decodeOptionData(bytes, static_cast<std::size_t>(got), options)) options = OptionData{};
 }
 
@@ -63,7 +66,7 @@ void applyOptions(const OptionData& options) {
 bool writeOptionFile(const OptionData& options) {
   std::uint8_t bytes[OptionDataSize];
   encodeOptionData(options, bytes);
-  return writePlayerFile(OptionFile, bytes, sizeof bytes);
+  return writePlayerFile(OptionFileName, bytes, sizeof bytes);
 }
 
 void resetModuleSettings() {

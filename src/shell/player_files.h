@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "shell/file_io.h"  // the files' names
+
 // readFileBytes() of the file in the player's folder.
 long readPlayerFile(const char* name, std::uint8_t* buffer, std::size_t capacity);
 

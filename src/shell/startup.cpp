@@ -2,6 +2,7 @@
 
 #include "shell/assets.h"
 #include "shell/display_choice.h"
+#include "shell/file_io.h"
 #include "shell/game_folders.h"
 #include "shell/option_data.h"
 
@@ -19,6 +20,7 @@ int startUp(platform::Backend backend) {
 }
 
 void loadSettingsAndAssets() {
+  removeInterruptedWrites();
   OptionData options;
   readOptionFile(options);
   applyOptions(options);

@@ -9,8 +9,9 @@
 // start (then nothing else has run; platform::initialiseFailure() says why).
 int startUp(platform::Backend backend);
 
-// The part of startUp() after the platform has started: reads and applies
-// "option.dat" and loads every asset. For a tool that runs the game inside a
+// The part of startUp() after the platform has started: removes what an
+// interrupted save left behind, reads and applies "option.dat" and loads
+// every asset. For a tool that runs the game inside a
 // process whose platform is already up (the replay runner under test).
 void loadSettingsAndAssets();
 

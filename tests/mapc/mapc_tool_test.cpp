@@ -99,6 +99,29 @@ TEST_F(MapcTool, DumpSaysWhatItDroppedAndTheSizeItFound) {
   EXPECT_NE(text.find("only its top-left 640 x 480 pixels are the world"), std::string::npos);
 }
 
+// A world kept in one file per part compiles as the files joined; what two
+// files both give is an error that names where it was given first.
+TEST_F(MapcTool, SeveralFilesCompileAsOneWorld) {
+  std::string rows;
+  for (int k = 0; k < 15; ++k) rows += std::string(20, k == 14 ? '#' : '.') + "\n";
+  const std::string upper = "tint 3 200 220 255\nroom 2 3\n" + rows;
+  const std::string lower = "; the lower part\nroom 2 4\n" + rows;
+  ASSERT_TRUE(test::writeFile("upper.txt", upper));
+  ASSERT_TRUE(test::writeFile("lower.txt", lower));
+  ASSERT_EQ(run({"compile", "upper.txt", "lower.txt", "map.bmp"}), mapc::ToolDone) << err;
+  toolkit::Picture joined;
+  std::string error;
+  ASSERT_TRUE(mapc::decodeBmp(test::readFile("map.bmp"), joined, error)) << error;
+  EXPECT_EQ(joined.pixels, mapc::compileWorld(upper + "\n" + lower).picture.pixels);
+
+  ASSERT_TRUE(test::writeFile("again.txt", "\ntint 3 1 2 3\n\nroom 2 4\n" + rows));
+  EXPECT_EQ(run({"compile", "upper.txt", "lower.txt", "again.txt", "out.bmp"}), mapc::ToolFailed);
+  EXPECT_NE(err.find("again.txt:2: error: room row 3 already has a tint (upper.txt:1)"), std::string::npos) << err;
+  EXPECT_NE(err.find("again.txt:4: error: room (2, 4) is written twice (first at lower.txt:2)"), std::string::npos)
+      << err;
+  EXPECT_FALSE(fs::exists("out.bmp"));
+}
+
 TEST_F(MapcTool, AFaultyWorldLeavesTheOldOutputAsItWas) {
   ASSERT_TRUE(test::writeFile("world.txt", "room 1 1\n####\n"));
   ASSERT_TRUE(test::writeFile("map.bmp", "the old map"));

@@ -212,7 +212,7 @@ TEST_F(SoundTest, WavReaderGivesWholeFramesAndWidens24Bit) {
   ASSERT_TRUE(test::writeFile("deep.wav", makeWav(deep)));
 
   platform::WavFile file;
-  ASSERT_TRUE(file.open("deep.wav"));
+  ASSERT_TRUE(file.open("deep.wav", 1 << 20));
   EXPECT_EQ(file.format().channels, 2);
   EXPECT_EQ(file.outputBitsPerSample(), 32);
   ASSERT_EQ(file.dataFrames(), 2u);

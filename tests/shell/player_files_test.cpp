@@ -119,13 +119,13 @@ TEST_F(PlayerFilesTest, TheDisplayModeIsRememberedOnlyWhenThePlayerChangedIt) {
   applyRememberedDisplayMode();
   EXPECT_TRUE(platform::windowedMode());
   rememberDisplayMode();
-  EXPECT_EQ(test::readFile(DisplayChoiceFile), "");
+  EXPECT_EQ(test::readFile(DisplayFileName), "");
 
   // F11 during the game: full screen next time.
   applyRememberedDisplayMode();
   platform::driver::setKey(87, true);
   rememberDisplayMode();
-  EXPECT_EQ(test::readFile(DisplayChoiceFile), "fullscreen\n");
+  EXPECT_EQ(test::readFile(DisplayFileName), "fullscreen\n");
   applyRememberedDisplayMode();
   EXPECT_FALSE(platform::windowedMode());
 
@@ -133,7 +133,7 @@ TEST_F(PlayerFilesTest, TheDisplayModeIsRememberedOnlyWhenThePlayerChangedIt) {
   platform::driver::setKey(87, false);
   platform::driver::setKey(87, true);
   rememberDisplayMode();
-  EXPECT_EQ(test::readFile(DisplayChoiceFile), "window\n");
+  EXPECT_EQ(test::readFile(DisplayFileName), "window\n");
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ void HeadlessTest::SetUp() {
   platform::driver::setPad(0);
   platform::driver::clearSoundEvents();
   platform::driver::seedRandom(1);
+  platform::driver::forgetReportedFiles();
   resetModuleSettings();
   setGameFolders(GameFolders{});
   forgetReportedWriteFailures();

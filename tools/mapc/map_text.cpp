@@ -16,14 +16,20 @@ constexpr int MaxNumberDigits = 9;  // keeps parsed numbers far from overflow
 // Room blocks by (row, column), so that walking the map visits them in reading order.
 using RoomKey = std::pair<int, int>;
 
+// Where something was written: which text, which line.
+struct Place {
+  int source = 0;
+  int line = 0;
+};
+
 struct Room {
-  int line = 0;  // the line of its 'room' header
+  Place place;  // its 'room' header
   std::vector<std::string> rows;
 };
 
 struct TintLine {
   Colour colour = 0;
-  int line = 0;
+  Place place;
 };
 
 std::string roomName(int rx, int ry) {
@@ -137,7 +143,10 @@ class Parser {
   std::optional<TintLine> tints[RoomsDown];
   std::vector<Diagnostic> diagnostics;
 
-  void parse(std::string_view text) {
+  explicit Parser(const std::vector<SourceText>& sources) : sources_(sources) {}
+
+  void parse(std::string_view text, int source) {
+    source_ = source;
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark) text.remove_prefix(ByteOrderMark.size());
     int line = 0;
@@ -162,12 +171,20 @@ class Parser {
     std::vector<std::string> rows;
   };
 
+  const std::vector<SourceText>& sources_;
+  int source_ = 0;  // the text being read
   Block block_;
-  std::map<RoomKey, int> headerLines_;  // every room header seen, for duplicates
+  std::map<RoomKey, Place> headerLines_;  // every room header seen, for duplicates
   bool strayRowReported_ = false;        // one error for a run of rows outside a room
 
   void error(int line, std::string message) {
-    diagnostics.push_back({Diagnostic::Severity::Error, line, std::move(message)});
+    diagnostics.push_back({Diagnostic::Severity::Error, line, std::move(message), source_});
+  }
+
+  // An earlier place, as a message names it: the line alone within the same text.
+  std::string placeName(const Place& earlier) const {
+    if (earlier.source == source_) return "line " + std::to_string(earlier.line);
+    return sources_[earlier.source].name + ":" + std::to_string(earlier.line);
   }
 
   std::string blockName() const { return block_.keep ? roomName(block_.rx, block_.ry) : "this room"; }
@@ -222,9 +239,9 @@ class Parser {
       error(line, roomName(*rx, *ry) + " is outside the world: room columns and rows go from 0 to 31");
       return;
     }
-    auto [seen, isNew] = headerLines_.emplace(RoomKey{*ry, *rx}, line);
+    auto [seen, isNew] = headerLines_.emplace(RoomKey{*ry, *rx}, Place{source_, line});
     if (!isNew) {
-      error(line, roomName(*rx, *ry) + " is written twice (first at line " + std::to_string(seen->second) + ")");
+      error(line, roomName(*rx, *ry) + " is written twice (first at " + placeName(seen->second) + ")");
       return;
     }
     block_.keep = true;
@@ -267,7 +284,7 @@ class Parser {
       return;
     }
     if (block_.keep && !block_.rowsBad) {
-      rooms[RoomKey{block_.ry, block_.rx}] = Room{block_.line, std::move(block_.rows)};
+      rooms[RoomKey{block_.ry, block_.rx}] = Room{Place{source_, block_.line}, std::move(block_.rows)};
     }
   }
 
@@ -297,11 +314,10 @@ class Parser {
       }
     }
     if (tints[ry]) {
-      error(line, "room row " + std::to_string(ry) + " already has a tint (line " + std::to_string(tints[ry]->line) +
-                      ")");
+      error(line, "room row " + std::to_string(ry) + " already has a tint (" + placeName(tints[ry]->place) + ")");
       return;
     }
-    tints[ry] = TintLine{toolkit::rgb(values[1], values[2], values[3]), line};
+    tints[ry] = TintLine{toolkit::rgb(values[1], values[2], values[3]), Place{source_, line}};
   }
 };
 
@@ -328,7 +344,7 @@ std::string markingSymbols() {
 bool isTintPixel(int x, int y) { return x == 0 && y % RoomRows == 0; }
 
 // Checks and warns about what a room holds once the picture is complete.
-void checkRoom(const toolkit::Picture& picture, int rx, int ry, int line, std::vector<Diagnostic>& out) {
+void checkRoom(const toolkit::Picture& picture, int rx, int ry, Place place, std::vector<Diagnostic>& out) {
   bool content = false;
   bool marked = false;
   for (int y = ry * RoomRows; y < (ry + 1) * RoomRows; ++y) {
@@ -339,7 +355,7 @@ void checkRoom(const toolkit::Picture& picture, int rx, int ry, int line, std::v
     }
   }
   auto warn = [&](std::string message) {
-    out.push_back({Diagnostic::Severity::Warning, line, std::move(message)});
+    out.push_back({Diagnostic::Severity::Warning, place.line, std::move(message), place.source});
   };
   if (ry == 0) {
     warn(roomName(rx, ry) + " is in room row 0, which ends the game when it is reached: it is never shown");
@@ -369,13 +385,13 @@ bool CompileResult::failed() const {
                      [](const Diagnostic& d) { return d.severity == Diagnostic::Severity::Error; });
 }
 
-CompileResult compileWorld(std::string_view text) {
-  Parser parser;
-  parser.parse(text);
+CompileResult compileWorld(const std::vector<SourceText>& sources) {
+  Parser parser(sources);
+  for (std::size_t k = 0; k < sources.size(); ++k) parser.parse(sources[k].text, static_cast<int>(k));
   CompileResult result;
   result.diagnostics = std::move(parser.diagnostics);
-  auto report = [&](Diagnostic::Severity severity, int line, std::string message) {
-    result.diagnostics.push_back({severity, line, std::move(message)});
+  auto report = [&](Diagnostic::Severity severity, Place place, std::string message) {
+    result.diagnostics.push_back({severity, place.line, std::move(message), place.source});
   };
   toolkit::Picture& picture = result.picture;
   picture = toolkit::Picture(GridColumns, GridRows, 0);
@@ -402,12 +418,12 @@ CompileResult compileWorld(std::string_view text) {
     if (const std::optional<TintLine>& tint = parser.tints[ry]) {
       const TileCode made = tileOfColour(tint->colour);
       if (written && made != shown) {
-        report(Diagnostic::Severity::Error, tint->line,
+        report(Diagnostic::Severity::Error, tint->place,
                "the tint " + colourText(tint->colour) + " of " + rowName + " is also " + cellName +
                    ", the top-left cell of " + roomName(0, ry) + ", where it makes " + symbolText(made) +
                    " but the room shows " + symbolText(shown));
       } else if (!written && made != TileCode::Empty) {
-        report(Diagnostic::Severity::Warning, tint->line,
+        report(Diagnostic::Severity::Warning, tint->place,
                "the tint " + colourText(tint->colour) + " of " + rowName + " also puts " + symbolText(made) + " at " +
                    cellName + ", in " + roomName(0, ry) + ", which is not written" +
                    (made == TileCode::Wall ? "; 'tint " + std::to_string(ry) + " 254 254 254' is white without it"
@@ -416,14 +432,14 @@ CompileResult compileWorld(std::string_view text) {
       const bool rowUsed = parser.rooms.lower_bound(RoomKey{ry, 0}) != parser.rooms.lower_bound(RoomKey{ry + 1, 0});
       const Colour c = tint->colour;
       if (rowUsed && (c >> 16 & 255) < TintDarkness && (c >> 8 & 255) < TintDarkness && (c & 255) < TintDarkness) {
-        report(Diagnostic::Severity::Warning, tint->line,
+        report(Diagnostic::Severity::Warning, tint->place,
                "the tint " + colourText(c) + " of " + rowName + " is too dark: nothing in that row can be seen");
       }
       picture.at(0, y) = tint->colour;
     } else if (std::optional<Colour> fallback = defaultTint(shown)) {
       picture.at(0, y) = *fallback;
     } else {
-      report(Diagnostic::Severity::Error, roomAtLeft->second.line,
+      report(Diagnostic::Severity::Error, roomAtLeft->second.place,
              roomName(0, ry) + " begins with " + symbolText(shown) + ", but its top-left " + cellName +
                  " is also the tint of " + rowName + ": make that cell '#' or '.', or add 'tint " +
                  std::to_string(ry) + " " + numbersText(colourOfTile(shown)) + "'");
@@ -431,7 +447,7 @@ CompileResult compileWorld(std::string_view text) {
   }
 
   for (const auto& [key, room] : parser.rooms) {
-    checkRoom(picture, key.second, key.first, room.line, result.diagnostics);
+    checkRoom(picture, key.second, key.first, room.place, result.diagnostics);
   }
 
   int starts = 0;
@@ -445,15 +461,16 @@ CompileResult compileWorld(std::string_view text) {
     }
   }
   if (starts == 0) {
-    report(Diagnostic::Severity::Warning, 0, "no start cell 'S': a new game has nowhere to begin");
+    report(Diagnostic::Severity::Warning, Place{}, "no start cell 'S': a new game has nowhere to begin");
   } else if (starts > 1) {
-    report(Diagnostic::Severity::Warning, 0,
+    report(Diagnostic::Severity::Warning, Place{},
            std::to_string(starts) + " start cells 'S': a new game begins at the last, cell (" + std::to_string(lastX) +
                ", " + std::to_string(lastY) + ")");
   }
 
   std::stable_sort(result.diagnostics.begin(), result.diagnostics.end(), [](const Diagnostic& a, const Diagnostic& b) {
-    return (a.line == 0 ? INT_MAX : a.line) < (b.line == 0 ? INT_MAX : b.line);
+    auto order = [](const Diagnostic& d) { return d.line == 0 ? std::pair(INT_MAX, 0) : std::pair(d.source, d.line); };
+    return order(a) < order(b);
   });
   return result;
 }

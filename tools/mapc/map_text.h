@@ -87,19 +87,29 @@ Colour colourOfTile(TileCode code);
 struct Diagnostic {
   enum class Severity { Warning, Error };
   Severity severity;
-  int line;  // 1-based line of the text; 0 for the text as a whole
+  int line;  // 1-based line of the text; 0 for the world as a whole
   std::string message;
+  int source = 0;  // which of the compiled texts the line is in
+};
+
+// One text of a world given in several files, named for messages.
+struct SourceText {
+  std::string name;
+  std::string_view text;
 };
 
 struct CompileResult {
   toolkit::Picture picture;  // 640 x 480; not to be written when failed()
-  std::vector<Diagnostic> diagnostics;  // in line order, whole-text ones last
+  std::vector<Diagnostic> diagnostics;  // by text and line, whole-world ones last
   bool failed() const;
 };
 
-// Compiles a world text. Every fault is reported (file lines are 1-based,
-// counted in '\n'); nothing is thrown.
-CompileResult compileWorld(std::string_view text);
+// Compiles a world given as one or more texts, joined as if they were one:
+// a room or a tint given twice, in one text or across two, is an error.
+// Every fault is reported (lines are 1-based, counted in '\n'); nothing is
+// thrown.
+CompileResult compileWorld(const std::vector<SourceText>& sources);
+inline CompileResult compileWorld(std::string_view text) { return compileWorld({SourceText{"", text}}); }
 
 struct DumpResult {
   std::string text;

@@ -103,25 +103,34 @@ bool sameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, ignored);
 }
 
-void printDiagnostics(const std::string& path, const std::vector<Diagnostic>& diagnostics, std::ostream& err) {
+// Each message is headed by the file it is about; whole-world ones by the first.
+void printDiagnostics(const std::vector<std::string>& paths, const std::vector<Diagnostic>& diagnostics,
+                      std::ostream& err) {
   const std::size_t shown = std::min(diagnostics.size(), MaxShownDiagnostics);
   for (std::size_t k = 0; k < shown; ++k) {
     const Diagnostic& d = diagnostics[k];
-    err << path;
+    err << paths[d.line > 0 ? d.source : 0];
     if (d.line > 0) err << ":" << d.line;
     err << (d.severity == Diagnostic::Severity::Error ? ": error: " : ": warning: ") << d.message << "\n";
   }
-  if (diagnostics.size() > shown) err << path << ": " << diagnostics.size() - shown << " more messages not shown\n";
+  if (diagnostics.size() > shown) {
+    err << paths[0] << ": " << diagnostics.size() - shown << " more messages not shown\n";
+  }
 }
 
-int compileCommand(const std::string& in, const std::string& out, std::ostream& err) {
-  std::string text, error;
-  if (!readWholeFile(in, text, error)) {
-    err << "zanvelt-mapc: cannot read " << in << ": " << error << "\n";
-    return ToolFailed;
+int compileCommand(const std::vector<std::string>& ins, const std::string& out, std::ostream& err) {
+  std::vector<std::string> texts(ins.size());
+  for (std::size_t k = 0; k < ins.size(); ++k) {
+    std::string error;
+    if (!readWholeFile(ins[k], texts[k], error)) {
+      err << "zanvelt-mapc: cannot read " << ins[k] << ": " << error << "\n";
+      return ToolFailed;
+    }
   }
-  const CompileResult result = compileWorld(text);
-  printDiagnostics(in, result.diagnostics, err);
+  std::vector<SourceText> sources;
+  for (std::size_t k = 0; k < ins.size(); ++k) sources.push_back({ins[k], texts[k]});
+  const CompileResult result = compileWorld(sources);
+  printDiagnostics(ins, result.diagnostics, err);
   if (result.failed()) {
     err << "zanvelt-mapc: " << out << " not written\n";
     return ToolFailed;
@@ -174,18 +183,22 @@ bool loadMapPicture(const std::string& path, bool platformStarted, MapPicture& o
 
 int runTool(const std::vector<std::string>& args, std::ostream& err, bool platformStarted) {
   const bool help = args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
-  if (help || args.size() != 3 || (args[0] != "compile" && args[0] != "dump")) {
-    err << "usage: zanvelt-mapc compile IN.txt OUT.bmp   (world text to map picture)\n"
-           "       zanvelt-mapc dump IN_PICTURE OUT.txt  (map picture to world text)\n";
+  const bool compiling = !args.empty() && args[0] == "compile" && args.size() >= 3;
+  const bool dumping = !args.empty() && args[0] == "dump" && args.size() == 3;
+  if (help || (!compiling && !dumping)) {
+    err << "usage: zanvelt-mapc compile IN.txt... OUT.bmp  (world texts to map picture)\n"
+           "       zanvelt-mapc dump IN_PICTURE OUT.txt    (map picture to world text)\n";
     return help ? ToolDone : ToolUsage;
   }
-  const std::string& in = args[1];
-  const std::string& out = args[2];
-  if (sameFile(in, out)) {
-    err << "zanvelt-mapc: the output " << out << " is the input file; nothing written\n";
-    return ToolFailed;
+  const std::vector<std::string> ins(args.begin() + 1, args.end() - 1);
+  const std::string& out = args.back();
+  for (const std::string& in : ins) {
+    if (sameFile(in, out)) {
+      err << "zanvelt-mapc: the output " << out << " is the input file " << in << "; nothing written\n";
+      return ToolFailed;
+    }
   }
-  return args[0] == "compile" ? compileCommand(in, out, err) : dumpCommand(in, out, err, platformStarted);
+  return compiling ? compileCommand(ins, out, err) : dumpCommand(ins[0], out, err, platformStarted);
 }
 
 }  // namespace mapc

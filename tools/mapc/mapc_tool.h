@@ -1,5 +1,5 @@
 // The zanvelt-mapc command line:
-//   zanvelt-mapc compile IN.txt OUT.bmp    world text to map picture
+//   zanvelt-mapc compile IN.txt... OUT.bmp world texts, joined, to map picture
 //   zanvelt-mapc dump IN_PICTURE OUT.txt   any map picture back to text
 // Output files are replaced whole or not at all; nothing is written when the
 // input has an error, and an output that names the input file is refused.

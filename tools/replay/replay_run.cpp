@@ -112,21 +112,7 @@ class ReplayObserver : public FrameObserver {
                      [](const PendingShot& a, const PendingShot& b) { return a.frame < b.frame; });
   }
 
-  void beforeFrame(GameLoop&) override {
-    const HeldControls held = cursor_.next();
-    platform::driver::releaseAllKeys();
-    // The buttons through the keys the settings bind to them in this frame.
-    const struct {
-      HeldControls control;
-      int key;
-    } bindings[] = {
-        {HoldUp, KeyCodeUp}, {HoldDown, KeyCodeDown}, {HoldLeft, KeyCodeLeft}, {HoldRight, KeyCodeRight},
-        {HoldA, keyCodeA}, {HoldB, keyCodeB}, {HoldC, keyCodeC},
-    };
-    for (const auto& binding : bindings) {
-      if (held & binding.control) platform::driver::setKey(binding.key, true);
-    }
-  }
+  void beforeFrame(GameLoop&) override { holdControls(cursor_.next()); }
 
   void afterFrame(GameLoop& scene) override {
     ++frames_;
@@ -180,6 +166,20 @@ bool isFolder(const fs::path& path) {
 }
 
 }  // namespace
+
+void holdControls(HeldControls held) {
+  platform::driver::releaseAllKeys();
+  const struct {
+    HeldControls control;
+    int key;
+  } bindings[] = {
+      {HoldUp, KeyCodeUp}, {HoldDown, KeyCodeDown}, {HoldLeft, KeyCodeLeft}, {HoldRight, KeyCodeRight},
+      {HoldA, keyCodeA}, {HoldB, keyCodeB}, {HoldC, keyCodeC},
+  };
+  for (const auto& binding : bindings) {
+    if (held & binding.control) platform::driver::setKey(binding.key, true);
+  }
+}
 
 std::string traceLine(std::int64_t frame, const GameLoop& scene) {
   if (const auto* game = dynamic_cast<const MainGame*>(&scene)) return playTrace(frame, *game);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "replay/input_script.h"
 #include "replay/replay_options.h"
 
 class GameLoop;
@@ -47,6 +48,10 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
 // --help prints the usage to out and returns ExitRan.
 int replayMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                PlatformStart platformStart);
+
+// Holds these controls in the headless key state for the next frame, the
+// buttons through the keys the settings bind to them; releases every other key.
+void holdControls(HeldControls held);
 
 // The trace line (without line end) of the scene that ran frame `frame`,
 // as it stands after that frame.

@@ -7,11 +7,17 @@
 //   zanvelt-route search --dir DIR --input FILE (--cells X1,Y1,X2,Y2 | --goal)
 //                        [--standing] [--dashes N] [--nodes N] [--max-frames N]
 //                        [--presses A,RA,UB,...] [--waits 1,2,4,...]
+//   zanvelt-route map    --dir DIR --input ROUTE [--full ROUTE] --out FILE.png
+//   zanvelt-route sheet  --dir DIR --input ROUTE [--full ROUTE] --rows FIRST,LAST --out FILE.png
+// map draws the whole world small with the route (and the full route under
+// it, in another colour) traced over it; sheet draws the rooms of room rows
+// FIRST to LAST at full size with the routes over them.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,23 +29,13 @@
 #include "play/player.h"
 #include "route/route_script.h"
 #include "route/route_search.h"
+#include "route/world_pictures.h"
 #include "shell/option_data.h"
 #include "shell/scene_factory.h"
 #include "shell/startup.h"
 #include "world/world_grid.h"
 
 namespace {
-
-void holdKeys(replay::HeldControls held) {
-  platform::driver::releaseAllKeys();
-  platform::driver::setKey(200, (held & replay::HoldUp) != 0);
-  platform::driver::setKey(208, (held & replay::HoldDown) != 0);
-  platform::driver::setKey(203, (held & replay::HoldLeft) != 0);
-  platform::driver::setKey(205, (held & replay::HoldRight) != 0);
-  if (held & replay::HoldA) platform::driver::setKey(keyCodeA, true);
-  if (held & replay::HoldB) platform::driver::setKey(keyCodeB, true);
-  if (held & replay::HoldC) platform::driver::setKey(keyCodeC, true);
-}
 
 std::vector<int> numbers(const char* text) {
   std::vector<int> values;
@@ -81,16 +77,18 @@ void describe(const GameLoop* scene, long frame, int line) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: zanvelt-route trace|search --dir DIR --input FILE [options]\n");
+    std::fprintf(stderr, "usage: zanvelt-route trace|search|map|sheet --dir DIR --input FILE [options]\n");
     return 2;
   }
   const std::string mode = argv[1];
-  if (mode != "trace" && mode != "search") {
-    std::fprintf(stderr, "zanvelt-route: the first argument must be trace or search\n");
+  const bool picture = mode == "map" || mode == "sheet";
+  if (mode != "trace" && mode != "search" && !picture) {
+    std::fprintf(stderr, "zanvelt-route: the first argument must be trace, search, map or sheet\n");
     return 2;
   }
   std::string dir = ".";
-  std::string input;
+  std::string input, fullInput, out;
+  std::vector<int> rows;
   route::Target target;
   route::SearchOptions options;
   for (int i = 2; i < argc; ++i) {
@@ -101,6 +99,12 @@ int main(int argc, char** argv) {
       dir = value;
     } else if (takes("--input")) {
       input = value;
+    } else if (takes("--full")) {
+      fullInput = value;
+    } else if (takes("--out")) {
+      out = std::filesystem::absolute(value).string();
+    } else if (takes("--rows")) {
+      rows = numbers(value);
     } else if (takes("--cells")) {
       const std::vector<int> v = numbers(value);
       if (v.size() != 4) return 2;
@@ -129,9 +133,15 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::vector<route::Segment> segments;
+  if (picture && (input.empty() || out.empty() || (mode == "sheet" && rows.size() != 2))) {
+    std::fprintf(stderr, "zanvelt-route: %s needs --input and --out%s\n", mode.c_str(),
+                 mode == "sheet" ? " and --rows FIRST,LAST" : "");
+    return 2;
+  }
+  std::vector<route::Segment> segments, fullSegments;
   std::string error;
-  if (!input.empty() && !route::readScript(input, segments, error)) {
+  if ((!input.empty() && !route::readScript(input, segments, error)) ||
+      (!fullInput.empty() && !route::readScript(fullInput, fullSegments, error))) {
     std::fprintf(stderr, "zanvelt-route: %s\n", error.c_str());
     return 2;
   }
@@ -142,42 +152,54 @@ int main(int argc, char** argv) {
   if (startUp(platform::Backend::Headless) != 0) return 2;
   platform::driver::seedRandom(1);
 
-  std::unique_ptr<GameLoop> scene = makeTitleMenu();
-  long frame = 0;
+  if (picture) {
+    const route::Path path = route::followScript(segments);
+    std::printf("route: %ld frames, %s\n", path.frames, path.cleared ? "cleared" : "not cleared");
+    route::Path fullPath;
+    std::vector<route::TracedPath> traced;
+    if (!fullInput.empty()) {
+      fullPath = route::followScript(fullSegments);
+      std::printf("full route: %ld frames, %s\n", fullPath.frames, fullPath.cleared ? "cleared" : "not cleared");
+      traced.push_back({&fullPath, {0, 200, 255}});
+    }
+    traced.push_back({&path, {255, 140, 0}});
+    const bool written = mode == "map" ? route::writeWorldMap(traced, out)
+                                       : route::writeBandSheet(rows[0], rows[1], traced, out);
+    if (!written) std::fprintf(stderr, "zanvelt-route: cannot write %s\n", out.c_str());
+    shutDown();
+    return written ? 0 : 1;
+  }
+
+  route::ScriptRun run;
   char lastText[128] = {};
   int lastRoomX = -1, lastRoomY = -1;
   for (const route::Segment& segment : segments) {
-    for (int i = 0; i < segment.count && scene; ++i) {
-      holdKeys(segment.held);
-      sampleInput(scene->input);
-      scene->update();
-      ++frame;
-      if (scene->done) scene = std::move(scene->successor);
-      const auto* game = dynamic_cast<const MainGame*>(scene.get());
+    for (int i = 0; i < segment.count && run.step(segment.held); ++i) {
+      const MainGame* game = run.game();
       if (mode != "trace" || !game) continue;
       if (game->message->framesLeft > 0 && std::strcmp(game->message->text, lastText) != 0) {
-        std::printf("    frame %6ld  message: %s\n", frame, game->message->text);
+        std::printf("    frame %6ld  message: %s\n", run.frame(), game->message->text);
         std::memcpy(lastText, game->message->text, sizeof lastText);
       }
       const int roomX = game->grid->cameraCellX / RoomColumns;
       const int roomY = game->grid->cameraCellY / RoomRows;
       if (roomX != lastRoomX || roomY != lastRoomY) {
-        std::printf("    frame %6ld  room %d,%d\n", frame, roomX, roomY);
+        std::printf("    frame %6ld  room %d,%d\n", run.frame(), roomX, roomY);
         lastRoomX = roomX;
         lastRoomY = roomY;
       }
     }
-    if (mode == "trace") describe(scene.get(), frame, segment.line);
+    if (mode == "trace") describe(run.scene(), run.frame(), segment.line);
   }
 
   if (mode == "search") {
-    const auto* game = dynamic_cast<const MainGame*>(scene.get());
+    const MainGame* game = run.game();
     if (!game) {
       std::fprintf(stderr, "zanvelt-route: the script does not end in play\n");
       shutDown();
       return 2;
     }
-    describe(game, frame, 0);
+    describe(game, run.frame(), 0);
     const route::SearchResult result = route::search(*game, game->input, target, options);
     std::printf("# %s after %ld states, %d frames\n", result.found ? "found" : "not found", result.nodes,
                 result.frames);

@@ -3,6 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "play/main_game.h"
+#include "replay/replay_run.h"
+#include "shell/scene_factory.h"
+
 namespace route {
 
 bool readScript(const std::string& path, std::vector<Segment>& segments, std::string& error) {
@@ -41,6 +45,20 @@ std::string keysText(replay::HeldControls held) {
   }
   return text.empty() ? "-" : text;
 }
+
+ScriptRun::ScriptRun() : scene_(makeTitleMenu()) {}
+
+bool ScriptRun::step(replay::HeldControls held) {
+  if (!scene_) return false;
+  replay::holdControls(held);
+  sampleInput(scene_->input);
+  scene_->update();
+  ++frame_;
+  if (scene_->done) scene_ = std::move(scene_->successor);
+  return scene_ != nullptr;
+}
+
+const MainGame* ScriptRun::game() const { return dynamic_cast<const MainGame*>(scene_.get()); }
 
 void countFrame(InputCounters& counters, replay::HeldControls held) {
   auto count = [held](std::int32_t& counter, replay::HeldControls control) {
