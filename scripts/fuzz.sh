@@ -28,7 +28,10 @@ cmake --build --preset fuzz
 # Absolute paths: each target works in a folder of its own.
 build=$PWD/build/fuzz
 seeds=$PWD/tests/fuzz/corpus
-mkdir -p "$build/findings" "$build/logs"
+out=$build
+# A brief run keeps its logs apart, so it can run beside a long one.
+[ "$brief" -eq 0 ] || out=$build/brief
+mkdir -p "$out/findings" "$out/logs"
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -44,21 +47,21 @@ for target in "${targets[@]}"; do
   # New inputs go to the working corpus in the build folder; the seeds in
   # the repository stay as they are.
   work=$build/corpus/$target
-  if [ "$brief" -eq 1 ]; then work=$build/brief/$target; rm -rf "$work"; fi
+  if [ "$brief" -eq 1 ]; then work=$out/corpus/$target; rm -rf "$work"; fi
   mkdir -p "$work"
-  log=$build/logs/$target.log
-  before=$(find "$build/findings" -name "$target-*" | wc -l)
+  log=$out/logs/$target.log
+  before=$(find "$out/findings" -name "$target-*" | wc -l)
   status=0
   "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=2560 \
-    -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
+    -print_final_stats=1 -artifact_prefix="$out/findings/$target-" \
     "$work" "$seeds/$target" >"$log" 2>&1 || status=$?
   executions=$(awk '/stat::number_of_executed_units/ {print $2}' "$log" | tail -1)
-  findings=$(( $(find "$build/findings" -name "$target-*" | wc -l) - before ))
+  findings=$(( $(find "$out/findings" -name "$target-*" | wc -l) - before ))
   if [ "$status" -ne 0 ] && [ "$findings" -eq 0 ]; then findings=1; fi
   printf '%-14s %12s %9s\n' "$target" "${executions:-?}" "$findings"
   [ "$findings" -eq 0 ] || failed=1
 done
 if [ "$failed" -ne 0 ]; then
-  echo "fuzzing found faults: see $build/findings and $build/logs" >&2
+  echo "fuzzing found faults: see $out/findings and $out/logs" >&2
   exit 1
 fi

@@ -3,7 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define CANVAS_AVX2 1
+#endif
 
 namespace platform::canvas {
 
@@ -13,31 +23,28 @@ constexpr std::uint32_t RgbMask = 0x00FFFFFFu;
 
 int clampChannel(int value) { return std::clamp(value, 0, 255); }
 
-std::uint32_t red(std::uint32_t c) { return (c >> 16) & 255u; }
-std::uint32_t green(std::uint32_t c) { return (c >> 8) & 255u; }
-std::uint32_t blue(std::uint32_t c) { return c & 255u; }
-std::uint32_t pack(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return (r << 16) | (g << 8) | b; }
+// ---------------------------------------------------------------------------
+// Channel arithmetic. Every blend divides a product of two channels by 255,
+// rounding down. x / 255 == (x + 1 + (x >> 8)) >> 8 for every x below 65535,
+// and no blend makes more than 255 * 255, so 16 bits hold every step.
 
-inline std::uint32_t blend(std::uint32_t dst, std::uint32_t src, BlendMode mode, int strength) {
-  const std::uint32_t s = static_cast<std::uint32_t>(strength);
-  switch (mode) {
-    case BlendMode::Alpha: {
-      const std::uint32_t t = 255u - s;
-      return pack((red(src) * s + red(dst) * t) / 255u, (green(src) * s + green(dst) * t) / 255u,
-                  (blue(src) * s + blue(dst) * t) / 255u);
-    }
-    case BlendMode::Add:
-      return pack(std::min(255u, red(dst) + red(src) * s / 255u), std::min(255u, green(dst) + green(src) * s / 255u),
-                  std::min(255u, blue(dst) + blue(src) * s / 255u));
-    case BlendMode::None:
-    default:
-      return src & RgbMask;
-  }
+constexpr std::uint32_t div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// One pixel's channels in three 16-bit lanes of a 64-bit word (blue in bits
+// 0-15, red 16-31, green 32-47), so one multiply scales all three.
+constexpr std::uint64_t LaneLow = 0x000000FF00FF00FFull;
+constexpr std::uint64_t LaneOne = 0x0000000100010001ull;
+
+constexpr std::uint64_t spread(std::uint32_t p) {
+  return (p & 0x00FF00FFu) | (static_cast<std::uint64_t>(p & 0x0000FF00u) << 24);
 }
+constexpr std::uint32_t gather(std::uint64_t lanes) {
+  return static_cast<std::uint32_t>(lanes & 0x00FF00FFu) | static_cast<std::uint32_t>((lanes >> 24) & 0xFF00u);
+}
+constexpr std::uint64_t lanesDiv255(std::uint64_t x) { return ((x + LaneOne + ((x >> 8) & LaneLow)) >> 8) & LaneLow; }
 
-// The four bytes of a and b added byte by byte, each sum capped at 255:
-// min(255, dst + add) for all three channels at once.
-std::uint32_t saturatingAdd(std::uint32_t a, std::uint32_t b) {
+// The four bytes of a and b added byte by byte, each sum capped at 255.
+constexpr std::uint32_t saturatingAdd(std::uint32_t a, std::uint32_t b) {
   // Top bits left out: no carry crosses a byte, and bit 7 of each byte is the carry into it.
   const std::uint32_t low = (a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu);
   const std::uint32_t sum = low ^ ((a ^ b) & 0x80808080u);
@@ -47,82 +54,384 @@ std::uint32_t saturatingAdd(std::uint32_t a, std::uint32_t b) {
   return sum | ((overflow >> 7) * 0xFFu);
 }
 
-// The brightness and blend of one drawing call, worked out once.
-class Painter {
- public:
-  explicit Painter(const DrawState& state)
-      : br_(static_cast<std::uint32_t>(state.brightR)),
-        bg_(static_cast<std::uint32_t>(state.brightG)),
-        bb_(static_cast<std::uint32_t>(state.brightB)),
-        fullBright_(state.brightR == 255 && state.brightG == 255 && state.brightB == 255),
-        mode_(state.blendMode),
-        strength_(state.blendStrength) {}
+constexpr std::uint32_t alphaBlend(std::uint32_t dst, std::uint32_t src, std::uint32_t strength) {
+  return gather(lanesDiv255(spread(src) * strength + spread(dst) * (255u - strength)));
+}
+constexpr std::uint32_t scaled(std::uint32_t src, std::uint32_t strength) {
+  return gather(lanesDiv255(spread(src) * strength));
+}
 
-  std::uint32_t brighten(std::uint32_t c) const {
-    if (fullBright_) return c & RgbMask;
-    return pack(red(c) * br_ / 255u, green(c) * bg_ / 255u, blue(c) * bb_ / 255u);
+// ---------------------------------------------------------------------------
+// Four pixels at a time where the machine has SSE2 (every x86-64 does): each
+// channel widened to a 16-bit lane for the multiply, x / 255 as
+// ((x + 1) * 257) >> 16, exact for every x a blend makes. Elsewhere the
+// one-pixel code below does all of it.
+
+#if defined(__SSE2__)
+constexpr int VectorPixels = 4;
+
+inline __m128i load4(const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void store4(std::uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i lowLanes(__m128i v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+inline __m128i highLanes(__m128i v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
+inline __m128i divide255(__m128i x) {
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_set1_epi16(257));
+}
+// Two pixels' lanes: the pixel's four bytes, each times factor.
+inline __m128i lanesOf(std::uint32_t pixel, std::uint32_t factor = 1) {
+  const auto lane = [&](int shift) { return static_cast<short>(((pixel >> shift) & 255u) * factor); };
+  return _mm_set_epi16(lane(24), lane(16), lane(8), lane(0), lane(24), lane(16), lane(8), lane(0));
+}
+// Every lane the same value.
+inline __m128i allLanes(std::uint32_t value) { return _mm_set1_epi16(static_cast<short>(value)); }
+#endif
+
+#if defined(CANVAS_AVX2)
+// Eight pixels at a time where the processor has AVX2 (asked once), with the
+// same arithmetic as the four-pixel code. Each returns how many pixels it did,
+// a multiple of eight; the rest is left to the narrower code.
+#define AVX2_FUNCTION __attribute__((target("avx2")))
+
+bool haveAvx2() {
+  static const bool have = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return have;
+}
+
+AVX2_FUNCTION inline __m256i load8(const std::uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+AVX2_FUNCTION inline void store8(std::uint32_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+AVX2_FUNCTION inline __m256i lowLanes8(__m256i v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
+AVX2_FUNCTION inline __m256i highLanes8(__m256i v) { return _mm256_unpackhi_epi8(v, _mm256_setzero_si256()); }
+AVX2_FUNCTION inline __m256i divide255(__m256i x) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_set1_epi16(257));
+}
+AVX2_FUNCTION inline __m256i both(__m128i lanes) { return _mm256_broadcastsi128_si256(lanes); }
+
+AVX2_FUNCTION int alphaRun8(std::uint32_t* p, int n, __m128i keepLanes, __m128i termLanes) {
+  const __m256i keep = both(keepLanes);
+  const __m256i term = both(termLanes);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i below = load8(p + i);
+    const __m256i low = divide255(_mm256_add_epi16(_mm256_mullo_epi16(lowLanes8(below), keep), term));
+    const __m256i high = divide255(_mm256_add_epi16(_mm256_mullo_epi16(highLanes8(below), keep), term));
+    store8(p + i, _mm256_packus_epi16(low, high));
   }
-  // src already brightened.
-  void paint(std::uint32_t& dst, std::uint32_t src) const { dst = blend(dst, src, mode_, strength_); }
-  BlendMode mode() const { return mode_; }
-  int strength() const { return strength_; }
+  return i;
+}
 
- private:
-  std::uint32_t br_, bg_, bb_;
-  bool fullBright_;
-  BlendMode mode_;
-  int strength_;
+AVX2_FUNCTION int addRun8(std::uint32_t* p, int n, __m128i amountQuad) {
+  const __m256i amount = both(amountQuad);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) store8(p + i, _mm256_adds_epu8(load8(p + i), amount));
+  return i;
+}
+
+template <BlendMode Mode, bool Bright, bool Transparent>
+AVX2_FUNCTION int pictureRun8(std::uint32_t* dst, const std::uint32_t* src, int n, __m128i brightLanes,
+                              __m128i strengthLanes, __m128i keepLanes) {
+  const __m256i bright = both(brightLanes);
+  const __m256i strength = both(strengthLanes);
+  const __m256i keep = both(keepLanes);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i source = load8(src + i);
+    const __m256i below = Mode != BlendMode::None || Transparent ? load8(dst + i) : _mm256_setzero_si256();
+    __m256i low = lowLanes8(source);
+    __m256i high = highLanes8(source);
+    if constexpr (Bright) {
+      low = divide255(_mm256_mullo_epi16(low, bright));
+      high = divide255(_mm256_mullo_epi16(high, bright));
+    }
+    __m256i out;
+    if constexpr (Mode == BlendMode::Alpha) {
+      low = divide255(_mm256_add_epi16(_mm256_mullo_epi16(low, strength), _mm256_mullo_epi16(lowLanes8(below), keep)));
+      high = divide255(
+          _mm256_add_epi16(_mm256_mullo_epi16(high, strength), _mm256_mullo_epi16(highLanes8(below), keep)));
+      out = _mm256_packus_epi16(low, high);
+    } else if constexpr (Mode == BlendMode::Add) {
+      low = divide255(_mm256_mullo_epi16(low, strength));
+      high = divide255(_mm256_mullo_epi16(high, strength));
+      out = _mm256_adds_epu8(below, _mm256_packus_epi16(low, high));
+    } else if constexpr (Bright) {
+      out = _mm256_packus_epi16(low, high);
+    } else {
+      out = source;
+    }
+    if constexpr (Transparent) {
+      const __m256i key = _mm256_cmpeq_epi32(source, _mm256_setzero_si256());
+      out = _mm256_blendv_epi8(out, below, key);
+    }
+    store8(dst + i, out);
+  }
+  return i;
+}
+#endif
+
+// ---------------------------------------------------------------------------
+// Painting one colour: a draw call's colour with its brightness and blend
+// worked out once.
+
+struct Ink {
+  std::uint32_t colour = 0;     // brightened
+  std::uint32_t strength = 255;
+  std::uint32_t keep = 0;       // 255 - strength: the weight of the pixel below
+  std::uint64_t alphaTerm = 0;  // colour * strength, in lanes
+  std::uint32_t addend = 0;     // colour * strength / 255, per channel
+#if defined(__SSE2__)
+  __m128i keepLanes;
+  __m128i termLanes;   // colour * strength, two pixels' lanes
+  __m128i addendQuad;  // addend, four times
+#endif
 };
 
+Ink makeInk(std::uint32_t colour, int strength, BlendMode mode = BlendMode::Alpha) {
+  Ink ink;
+  ink.colour = colour & RgbMask;
+  if (mode == BlendMode::None) return ink;  // only the colour is painted
+  ink.strength = static_cast<std::uint32_t>(strength);
+  ink.keep = 255u - ink.strength;
+  ink.alphaTerm = spread(ink.colour) * ink.strength;
+  ink.addend = scaled(ink.colour, ink.strength);
+#if defined(__SSE2__)
+  ink.keepLanes = allLanes(ink.keep);
+  ink.termLanes = lanesOf(ink.colour, ink.strength);
+  ink.addendQuad = _mm_set1_epi32(static_cast<int>(ink.addend));
+#endif
+  return ink;
+}
+
+// Only the amount an additive draw adds.
+Ink additiveInk(std::uint32_t addend) {
+  Ink ink;
+  ink.addend = addend;
+#if defined(__SSE2__)
+  ink.addendQuad = _mm_set1_epi32(static_cast<int>(addend));
+#endif
+  return ink;
+}
+
+template <BlendMode Mode>
+inline void plot(std::uint32_t& dst, const Ink& ink) {
+#if defined(__SSE2__)
+  if constexpr (Mode == BlendMode::Alpha) {
+    const __m128i lanes = lowLanes(_mm_cvtsi32_si128(static_cast<int>(dst)));
+    const __m128i out = divide255(_mm_add_epi16(_mm_mullo_epi16(lanes, ink.keepLanes), ink.termLanes));
+    dst = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
+  } else if constexpr (Mode == BlendMode::Add) {
+    dst = static_cast<std::uint32_t>(
+        _mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(dst)), ink.addendQuad)));
+  } else {
+    dst = ink.colour;
+  }
+#else
+  if constexpr (Mode == BlendMode::Alpha) {
+    dst = gather(lanesDiv255(spread(dst) * ink.keep + ink.alphaTerm));
+  } else if constexpr (Mode == BlendMode::Add) {
+    dst = saturatingAdd(dst, ink.addend);
+  } else {
+    dst = ink.colour;
+  }
+#endif
+}
+
+// Calls work with the blend mode as a compile-time constant.
+template <typename Work>
+void withMode(BlendMode mode, Work&& work) {
+  switch (mode) {
+    case BlendMode::Alpha: work(std::integral_constant<BlendMode, BlendMode::Alpha>{}); break;
+    case BlendMode::Add: work(std::integral_constant<BlendMode, BlendMode::Add>{}); break;
+    case BlendMode::None:
+    default: work(std::integral_constant<BlendMode, BlendMode::None>{}); break;
+  }
+}
+
+// n pixels from p on, one colour.
+template <BlendMode Mode>
+void paintRun(std::uint32_t* p, int n, const Ink& ink) {
+  if constexpr (Mode == BlendMode::None) {
+    std::fill_n(p, n, ink.colour);
+    return;
+  }
+  int i = 0;
+#if defined(CANVAS_AVX2)
+  if (n >= 8 && haveAvx2()) {
+    i = Mode == BlendMode::Add ? addRun8(p, n, ink.addendQuad) : alphaRun8(p, n, ink.keepLanes, ink.termLanes);
+  }
+#endif
+#if defined(__SSE2__)
+  if constexpr (Mode == BlendMode::Add) {
+    const __m128i amount = ink.addendQuad;
+    for (; i + VectorPixels <= n; i += VectorPixels) store4(p + i, _mm_adds_epu8(load4(p + i), amount));
+  } else {
+    const __m128i keep = ink.keepLanes;
+    const __m128i term = ink.termLanes;
+    for (; i + VectorPixels <= n; i += VectorPixels) {
+      const __m128i below = load4(p + i);
+      const __m128i low = divide255(_mm_add_epi16(_mm_mullo_epi16(lowLanes(below), keep), term));
+      const __m128i high = divide255(_mm_add_epi16(_mm_mullo_epi16(highLanes(below), keep), term));
+      store4(p + i, _mm_packus_epi16(low, high));
+    }
+  }
+#endif
+  for (; i < n; ++i) plot<Mode>(p[i], ink);
+}
+
+// The brightness of a drawing call.
+struct Brightness {
+  std::uint32_t r, g, b;
+  bool full;
+
+  explicit Brightness(const DrawState& state)
+      : r(static_cast<std::uint32_t>(state.brightR)),
+        g(static_cast<std::uint32_t>(state.brightG)),
+        b(static_cast<std::uint32_t>(state.brightB)),
+        full(state.brightR == 255 && state.brightG == 255 && state.brightB == 255) {}
+
+  std::uint32_t apply(std::uint32_t c) const {
+    if (full) return c & RgbMask;
+    return (div255(((c >> 16) & 255u) * r) << 16) | (div255(((c >> 8) & 255u) * g) << 8) | div255((c & 255u) * b);
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Painting pictures: a row of source pixels over a row of the surface.
+
+struct PictureInk {
+  Brightness bright;
+  std::uint32_t strength;
+  std::uint32_t keep;
+
+  explicit PictureInk(const DrawState& state)
+      : bright(state), strength(static_cast<std::uint32_t>(state.blendStrength)), keep(255u - strength) {}
+};
+
+#if defined(__SSE2__)
+// Four source pixels painted over four pixels below.
+template <BlendMode Mode, bool Bright, bool Transparent>
+inline __m128i paintQuad(__m128i source, __m128i below, __m128i brightLanes, __m128i strength, __m128i keep) {
+  __m128i low = lowLanes(source);
+  __m128i high = highLanes(source);
+  if constexpr (Bright) {
+    low = divide255(_mm_mullo_epi16(low, brightLanes));
+    high = divide255(_mm_mullo_epi16(high, brightLanes));
+  }
+  __m128i out;
+  if constexpr (Mode == BlendMode::Alpha) {
+    low = divide255(_mm_add_epi16(_mm_mullo_epi16(low, strength), _mm_mullo_epi16(lowLanes(below), keep)));
+    high = divide255(_mm_add_epi16(_mm_mullo_epi16(high, strength), _mm_mullo_epi16(highLanes(below), keep)));
+    out = _mm_packus_epi16(low, high);
+  } else if constexpr (Mode == BlendMode::Add) {
+    low = divide255(_mm_mullo_epi16(low, strength));
+    high = divide255(_mm_mullo_epi16(high, strength));
+    out = _mm_adds_epu8(below, _mm_packus_epi16(low, high));
+  } else if constexpr (Bright) {
+    out = _mm_packus_epi16(low, high);
+  } else {
+    out = source;
+  }
+  if constexpr (Transparent) {
+    const __m128i key = _mm_cmpeq_epi32(source, _mm_setzero_si128());
+    out = _mm_or_si128(_mm_and_si128(key, below), _mm_andnot_si128(key, out));
+  }
+  return out;
+}
+#endif
+
+// n pixels of src over dst. Transparent: source pixels of pure black are
+// skipped (judged before brightness).
+template <BlendMode Mode, bool Bright, bool Transparent>
+void paintPictureRun(std::uint32_t* dst, const std::uint32_t* src, int n, const PictureInk& ink) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (n >= VectorPixels) {
+    const __m128i brightLanes = lanesOf((ink.bright.r << 16) | (ink.bright.g << 8) | ink.bright.b);
+    const __m128i strength = allLanes(ink.strength);
+    const __m128i keep = allLanes(ink.keep);
+#if defined(CANVAS_AVX2)
+    if (n >= 8 && haveAvx2()) i = pictureRun8<Mode, Bright, Transparent>(dst, src, n, brightLanes, strength, keep);
+#endif
+    for (; i + VectorPixels <= n; i += VectorPixels) {
+      const __m128i below = Mode != BlendMode::None || Transparent ? load4(dst + i) : _mm_setzero_si128();
+      store4(dst + i, paintQuad<Mode, Bright, Transparent>(load4(src + i), below, brightLanes, strength, keep));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const std::uint32_t pixel = src[i];
+    if (Transparent && pixel == 0) continue;
+    const std::uint32_t colour = Bright ? ink.bright.apply(pixel) : pixel & RgbMask;
+    if constexpr (Mode == BlendMode::Alpha) {
+      dst[i] = alphaBlend(dst[i], colour, ink.strength);
+    } else if constexpr (Mode == BlendMode::Add) {
+      dst[i] = saturatingAdd(dst[i], scaled(colour, ink.strength));
+    } else {
+      dst[i] = colour;
+    }
+  }
+}
+
+using PictureRun = void (*)(std::uint32_t*, const std::uint32_t*, int, const PictureInk&);
+
+template <BlendMode Mode>
+PictureRun pictureRunFor(bool bright, bool transparent) {
+  if (bright) return transparent ? paintPictureRun<Mode, true, true> : paintPictureRun<Mode, true, false>;
+  return transparent ? paintPictureRun<Mode, false, true> : paintPictureRun<Mode, false, false>;
+}
+
+// The row painter of a picture drawing call.
+struct PicturePainter {
+  PictureInk ink;
+  PictureRun run;
+
+  PicturePainter(const DrawState& state, bool transparent) : ink(state) {
+    const bool bright = !ink.bright.full;
+    switch (state.blendMode) {
+      case BlendMode::Alpha: run = pictureRunFor<BlendMode::Alpha>(bright, transparent); break;
+      case BlendMode::Add: run = pictureRunFor<BlendMode::Add>(bright, transparent); break;
+      case BlendMode::None:
+      default: run = pictureRunFor<BlendMode::None>(bright, transparent); break;
+    }
+  }
+  void operator()(std::uint32_t* dst, const std::uint32_t* src, int n) const { run(dst, src, n, ink); }
+};
+
+// ---------------------------------------------------------------------------
+// Shapes.
+
 // Columns x1..x2-1 of row y, clipped.
-void paintSpan(Surface& surface, const Painter& painter, std::uint32_t src, long long y, long long x1,
-               long long x2) {
+template <BlendMode Mode>
+void paintSpan(Surface& surface, const Ink& ink, long long y, long long x1, long long x2) {
   if (y < 0 || y >= surface.height) return;
   const int from = static_cast<int>(std::max<long long>(x1, 0));
   const int to = static_cast<int>(std::min<long long>(x2, surface.width));
   if (from >= to) return;
-  std::uint32_t* row = surface.row(static_cast<int>(y));
-  // Spans are most of what is painted (the glow alone is half a million
-  // pixels), so each blend gets its own loop.
-  switch (painter.mode()) {
-    case BlendMode::Add: {
-      // The added amount is the same for every pixel of the span.
-      const std::uint32_t add = blend(0, src, BlendMode::Add, painter.strength());
-      for (int x = from; x < to; ++x) row[x] = saturatingAdd(row[x], add);
-      break;
-    }
-    case BlendMode::Alpha:
-      for (int x = from; x < to; ++x) row[x] = blend(row[x], src, BlendMode::Alpha, painter.strength());
-      break;
-    case BlendMode::None:
-    default:
-      std::fill(row + from, row + to, src);
-      break;
-  }
+  paintRun<Mode>(surface.row(static_cast<int>(y)) + from, to - from, ink);
 }
 
 // Rows y1..y2-1 of column x, clipped.
-void paintColumn(Surface& surface, const Painter& painter, std::uint32_t src, long long x, long long y1,
-                 long long y2) {
+template <BlendMode Mode>
+void paintColumn(Surface& surface, const Ink& ink, long long x, long long y1, long long y2) {
   if (x < 0 || x >= surface.width) return;
   const int from = static_cast<int>(std::max<long long>(y1, 0));
   const int to = static_cast<int>(std::min<long long>(y2, surface.height));
-  for (int y = from; y < to; ++y) painter.paint(surface.at(static_cast<int>(x), y), src);
+  if (from >= to) return;
+  std::uint32_t* p = surface.row(from) + x;
+  const int stride = surface.width;
+  const Ink local = ink;  // kept in registers across the stores
+  for (int y = from; y < to; ++y, p += stride) plot<Mode>(*p, local);
 }
 
-void paintPoint(Surface& surface, const Painter& painter, std::uint32_t src, long long x, long long y) {
+template <BlendMode Mode>
+void paintPoint(Surface& surface, const Ink& ink, long long x, long long y) {
   if (x < 0 || y < 0 || x >= surface.width || y >= surface.height) return;
-  painter.paint(surface.at(static_cast<int>(x), static_cast<int>(y)), src);
-}
-
-// The nearest minor-axis offset at step i of a line that moves `minor` across
-// while it moves `major` along: round(i * minor / major), halves rounded up.
-// i < major < 2^32 and minor <= major, so i * minor fits in 64 unsigned bits.
-long long minorOffset(long long i, long long minor, long long major) {
-  const unsigned long long product = static_cast<unsigned long long>(i) * static_cast<unsigned long long>(minor);
-  const unsigned long long q = product / static_cast<unsigned long long>(major);
-  const unsigned long long r = product % static_cast<unsigned long long>(major);
-  return static_cast<long long>(q + (2 * r >= static_cast<unsigned long long>(major) ? 1 : 0));
+  plot<Mode>(surface.at(static_cast<int>(x), static_cast<int>(y)), ink);
 }
 
 // The steps i in [0, count) at which start + dir * i lies in [0, limit).
@@ -136,12 +445,183 @@ void clipSteps(long long start, int dir, long long count, long long limit, long 
   }
 }
 
+// A slanted line: along the major axis one pixel a step, across it the
+// nearest pixel, round(i * minor / major) with halves rounded up, kept as a
+// running quotient and remainder instead of a division per pixel.
+template <BlendMode Mode>
+void paintSlanted(Surface& surface, const Ink& ink, long long x1, long long y1, int sx, int sy, long long major,
+                  long long minor, bool xMajor, long long first, long long end) {
+  if (first >= end) return;
+  const unsigned long long um = static_cast<unsigned long long>(major);
+  const unsigned long long un = static_cast<unsigned long long>(minor);
+  // i * minor fits: i < major < 2^32 and minor <= major.
+  const unsigned long long product = static_cast<unsigned long long>(first) * un;
+  unsigned long long q = product / um;
+  unsigned long long r = product % um;
+  for (long long i = first; i < end; ++i) {
+    const long long offset = static_cast<long long>(q + (2 * r >= um ? 1 : 0));
+    if (xMajor) paintPoint<Mode>(surface, ink, x1 + sx * i, y1 + sy * offset);
+    else paintPoint<Mode>(surface, ink, x1 + sx * offset, y1 + sy * i);
+    r += un;
+    if (r >= um) {
+      r -= um;
+      ++q;
+    }
+  }
+}
+
 long long isqrt(long long n) {
   if (n <= 0) return 0;
   long long s = static_cast<long long>(std::sqrt(static_cast<double>(n)));
   while (s * s > n) --s;
   while ((s + 1) * (s + 1) <= n) ++s;
   return s;
+}
+
+template <BlendMode Mode>
+void paintCircle(Surface& surface, const Ink& ink, int cx, int cy, long long r, bool filled) {
+  const long long r2 = r * r;
+  if (r == 0) {
+    paintPoint<Mode>(surface, ink, cx, cy);
+    return;
+  }
+  // The outline's column offset on octant row y: round(sqrt(r^2 - y^2)).
+  auto octantColumn = [r2](long long y) {
+    const long long m = r2 - y * y;
+    const long long root = isqrt(m);
+    return m - root * root > root ? root + 1 : root;
+  };
+
+  if (filled) {
+    // Row offset t of the outline reaches out to its octant column while t
+    // is on the octant; nearer the top, to the widest octant row whose
+    // column is t: the largest y with y^2 < r^2 - t^2 + t.
+    const long long top = std::max<long long>(0, cy - r);
+    const long long bottom = std::min<long long>(surface.height - 1, cy + r);
+    for (long long y = top; y <= bottom; ++y) {
+      const long long t = std::llabs(y - cy);
+      const long long column = octantColumn(t);
+      const long long hw = t <= column ? column : isqrt(r2 - t * t + t - 1);
+      paintSpan<Mode>(surface, ink, y, cx - hw, cx + hw + 1);
+    }
+    return;
+  }
+
+  // Octant row y gives pixels on rows cy +- y and on columns cx +- y, so only
+  // the offsets of the surface's rows and columns need visiting: the cost
+  // follows the surface's size, not the radius.
+  auto offsets = [r](long long centre, int size) {
+    long long lo = 0, hi = 0;
+    if (centre < 0) {
+      lo = -centre;
+      hi = size - 1 - centre;
+    } else if (centre >= size) {
+      lo = centre - size + 1;
+      hi = centre;
+    } else {
+      hi = std::max<long long>(centre, size - 1 - centre);
+    }
+    return std::pair<long long, long long>{lo, std::min(hi, r)};
+  };
+  std::pair<long long, long long> ranges[2] = {offsets(cy, surface.height), offsets(cx, surface.width)};
+  if (ranges[1].first < ranges[0].first) std::swap(ranges[0], ranges[1]);
+  long long done = -1;  // every offset up to here has been visited
+  for (const auto& range : ranges) {
+    for (long long y = std::max(range.first, done + 1); y <= range.second; ++y) {
+      const long long x = octantColumn(y);
+      if (x < y) return;  // past the diagonal, and so is every later row
+      done = y;
+      if (y == 0) {
+        paintPoint<Mode>(surface, ink, cx + x, cy);
+        paintPoint<Mode>(surface, ink, cx - x, cy);
+        paintPoint<Mode>(surface, ink, cx, cy + x);
+        paintPoint<Mode>(surface, ink, cx, cy - x);
+      } else if (x == y) {
+        paintPoint<Mode>(surface, ink, cx + x, cy + y);
+        paintPoint<Mode>(surface, ink, cx - x, cy + y);
+        paintPoint<Mode>(surface, ink, cx + x, cy - y);
+        paintPoint<Mode>(surface, ink, cx - x, cy - y);
+      } else {
+        paintPoint<Mode>(surface, ink, cx + x, cy + y);
+        paintPoint<Mode>(surface, ink, cx - x, cy + y);
+        paintPoint<Mode>(surface, ink, cx + x, cy - y);
+        paintPoint<Mode>(surface, ink, cx - x, cy - y);
+        paintPoint<Mode>(surface, ink, cx + y, cy + x);
+        paintPoint<Mode>(surface, ink, cx - y, cy + x);
+        paintPoint<Mode>(surface, ink, cx + y, cy - x);
+        paintPoint<Mode>(surface, ink, cx - y, cy - x);
+      }
+    }
+  }
+}
+
+// The first k in [0, n] from which on holds(k) is true (it is false up to
+// there), starting the search at a guess.
+template <typename Holds>
+int firstHolding(int n, double guess, Holds holds) {
+  int k = !(guess > 0) ? 0 : guess >= n ? n : static_cast<int>(guess);  // NaN gives 0
+  while (k > 0 && holds(k - 1)) --k;
+  while (k < n && !holds(k)) ++k;
+  return k;
+}
+
+// The k in [0, n) for which lo <= value(k) < hi, where value(k) = value(0)
+// + k * step moves one way only along k (rounding never turns a step back):
+// an interval [first, end). The guesses come from the straight line and are
+// corrected with the very expression sampled.
+template <typename Value>
+void insideInterval(int n, double step, double lo, double hi, Value value, int& first, int& end) {
+  const double start = value(0);
+  if (step == 0) {
+    const bool inside = start >= lo && start < hi;
+    first = 0;
+    end = inside ? n : 0;
+    return;
+  }
+  // Rough guesses are enough: the search corrects them.
+  const double atLo = (lo - start) / step;
+  const double atHi = (hi - start) / step;
+  if (step > 0) {
+    first = firstHolding(n, atLo, [&](int k) { return value(k) >= lo; });
+    end = firstHolding(n, atHi, [&](int k) { return !(value(k) < hi); });
+  } else {
+    first = firstHolding(n, atHi, [&](int k) { return value(k) < hi; });
+    end = firstHolding(n, atLo, [&](int k) { return !(value(k) >= lo); });
+  }
+  end = std::max(end, first);
+}
+
+// Whether the sampled coordinate value(k) = start + k * step (as the
+// sampling computes it) falls in whole pixel base + k * step' for every k
+// in [first, end), with step' = step rounded. It does when the fractional
+// part stays clear of the pixel edges by more than the rounding of any
+// sample can move it, which holds for the quarter turns and mirrors the
+// game draws (their steps are within a millionth of -1, 0 or 1).
+struct WholeSteps {
+  bool exact = false;
+  long long base = 0;
+  long long step = 0;
+};
+
+WholeSteps wholeSteps(double start, double step, int first, int end) {
+  constexpr double Reach = 1 << 20;     // coordinates and rows handled; beyond, sample one by one
+  constexpr double Rounding = 1e-9;  // more than any sample's rounding at that reach
+  WholeSteps out;
+  if (!(std::fabs(start) < Reach) || !(std::fabs(step) < 1.5) || end - first > Reach) return out;
+  const double whole = step > 0.5 ? 1.0 : step < -0.5 ? -1.0 : 0.0;
+  const double error = step - whole;
+  // Rounded down, well inside the range where the conversion is exact.
+  double base = static_cast<double>(static_cast<long long>(start));
+  if (base > start) base -= 1;
+  const double fraction = start - base;
+  // Linear in k, so its ends bound it.
+  const double atFirst = fraction + first * error;
+  const double atLast = fraction + (end - 1) * error;
+  if (std::min(atFirst, atLast) < Rounding || std::max(atFirst, atLast) > 1 - Rounding) return out;
+  out.exact = true;
+  out.base = static_cast<long long>(base);
+  out.step = static_cast<long long>(whole);
+  return out;
 }
 
 }  // namespace
@@ -179,160 +659,109 @@ void DrawState::setFontSize(int pixels) {
 
 void DrawState::setFontType(int type) { fontType = type == 1 ? 1 : 0; }
 
-std::uint32_t applyBrightness(Colour colour, const DrawState& state) { return Painter(state).brighten(colour); }
+std::uint32_t applyBrightness(Colour colour, const DrawState& state) { return Brightness(state).apply(colour); }
 
 std::uint32_t blendPixel(std::uint32_t dst, std::uint32_t src, BlendMode mode, int strength) {
-  return blend(dst, src, mode, strength);
+  const std::uint32_t s = static_cast<std::uint32_t>(strength);
+  switch (mode) {
+    case BlendMode::Alpha: return alphaBlend(dst, src & RgbMask, s);
+    case BlendMode::Add: return saturatingAdd(dst & RgbMask, scaled(src & RgbMask, s));
+    case BlendMode::None:
+    default: return src & RgbMask;
+  }
+}
+
+std::uint32_t additiveAmount(Colour colour, const DrawState& state) {
+  return scaled(Brightness(state).apply(colour), static_cast<std::uint32_t>(state.blendStrength));
+}
+
+void addLayers(Surface& surface, int x1, int y1, int x2, int y2, std::uint32_t amount, int layers) {
+  if (layers <= 0) return;
+  std::uint32_t total = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const std::uint32_t channel = (amount >> shift) & 255u;
+    total |= std::min<std::uint32_t>(255u, channel * static_cast<std::uint32_t>(std::min(layers, 255))) << shift;
+  }
+  const Ink ink = additiveInk(total);
+  const int from = std::max(y1, 0);
+  const int to = std::min(y2, surface.height);
+  for (int y = from; y < to; ++y) paintSpan<BlendMode::Add>(surface, ink, y, x1, x2);
 }
 
 void clear(Surface& surface) { std::fill(surface.pixels.begin(), surface.pixels.end(), 0u); }
 
 void drawPixel(Surface& surface, const DrawState& state, int x, int y, Colour colour) {
-  const Painter painter(state);
-  paintPoint(surface, painter, painter.brighten(colour), x, y);
+  const Ink ink = makeInk(Brightness(state).apply(colour), state.blendStrength, state.blendMode);
+  withMode(state.blendMode, [&](auto mode) { paintPoint<decltype(mode)::value>(surface, ink, x, y); });
 }
 
 void drawBox(Surface& surface, const DrawState& state, int x1, int y1, int x2, int y2, Colour colour,
              bool filled) {
   if (x2 <= x1 || y2 <= y1) return;
-  const Painter painter(state);
-  const std::uint32_t src = painter.brighten(colour);
-  if (filled) {
-    const int from = std::max(y1, 0);
-    const int to = std::min(y2, surface.height);
-    for (int y = from; y < to; ++y) paintSpan(surface, painter, src, y, x1, x2);
-    return;
-  }
-  // Top and bottom rows whole, then the side columns between them, so a
-  // blended rim is never painted twice at its corners.
-  paintSpan(surface, painter, src, y1, x1, x2);
-  if (y2 - 1 > y1) paintSpan(surface, painter, src, y2 - 1, x1, x2);
-  paintColumn(surface, painter, src, x1, y1 + 1LL, y2 - 1);
-  if (x2 - 1 > x1) paintColumn(surface, painter, src, x2 - 1, y1 + 1LL, y2 - 1);
+  const Ink ink = makeInk(Brightness(state).apply(colour), state.blendStrength, state.blendMode);
+  withMode(state.blendMode, [&](auto mode) {
+    constexpr BlendMode M = decltype(mode)::value;
+    if (filled) {
+      const int from = std::max(y1, 0);
+      const int to = std::min(y2, surface.height);
+      for (int y = from; y < to; ++y) paintSpan<M>(surface, ink, y, x1, x2);
+      return;
+    }
+    // Top and bottom rows whole, then the side columns between them, so a
+    // blended rim is never painted twice at its corners.
+    paintSpan<M>(surface, ink, y1, x1, x2);
+    if (y2 - 1 > y1) paintSpan<M>(surface, ink, y2 - 1, x1, x2);
+    paintColumn<M>(surface, ink, x1, y1 + 1LL, y2 - 1);
+    if (x2 - 1 > x1) paintColumn<M>(surface, ink, x2 - 1, y1 + 1LL, y2 - 1);
+  });
 }
 
 void drawLine(Surface& surface, const DrawState& state, int x1, int y1, int x2, int y2, Colour colour) {
   const long long dx = static_cast<long long>(x2) - x1;
   const long long dy = static_cast<long long>(y2) - y1;
   if (dx == 0 && dy == 0) return;
-  const Painter painter(state);
-  const std::uint32_t src = painter.brighten(colour);
+  const Ink ink = makeInk(Brightness(state).apply(colour), state.blendStrength, state.blendMode);
   const long long ax = std::llabs(dx);
   const long long ay = std::llabs(dy);
   const int sx = dx < 0 ? -1 : 1;
   const int sy = dy < 0 ? -1 : 1;
 
-  // Walk only the steps whose major coordinate is on the surface, so a line
-  // far longer than the screen costs no more than one across it.
-  long long first = 0;
-  long long end = 0;
-  if (ax >= ay) {
-    if (dy == 0) {  // horizontal: one span
-      const long long from = sx > 0 ? x1 : x2 + 1LL;
-      const long long to = sx > 0 ? x2 : x1 + 1LL;
-      paintSpan(surface, painter, src, y1, from, to);
-      return;
+  withMode(state.blendMode, [&](auto mode) {
+    constexpr BlendMode M = decltype(mode)::value;
+    // Walk only the steps whose major coordinate is on the surface, so a line
+    // far longer than the screen costs no more than one across it.
+    long long first = 0;
+    long long end = 0;
+    if (ax >= ay) {
+      if (dy == 0) {  // horizontal: one span
+        const long long from = sx > 0 ? x1 : x2 + 1LL;
+        const long long to = sx > 0 ? x2 : x1 + 1LL;
+        paintSpan<M>(surface, ink, y1, from, to);
+        return;
+      }
+      clipSteps(x1, sx, ax, surface.width, first, end);
+      paintSlanted<M>(surface, ink, x1, y1, sx, sy, ax, ay, true, first, end);
+    } else {
+      if (dx == 0) {  // vertical: one column
+        const long long from = sy > 0 ? y1 : y2 + 1LL;
+        const long long to = sy > 0 ? y2 : y1 + 1LL;
+        paintColumn<M>(surface, ink, x1, from, to);
+        return;
+      }
+      clipSteps(y1, sy, ay, surface.height, first, end);
+      paintSlanted<M>(surface, ink, x1, y1, sx, sy, ay, ax, false, first, end);
     }
-    clipSteps(x1, sx, ax, surface.width, first, end);
-    for (long long i = first; i < end; ++i) {
-      paintPoint(surface, painter, src, x1 + sx * i, y1 + sy * minorOffset(i, ay, ax));
-    }
-  } else {
-    if (dx == 0) {  // vertical: one column
-      const long long from = sy > 0 ? y1 : y2 + 1LL;
-      const long long to = sy > 0 ? y2 : y1 + 1LL;
-      paintColumn(surface, painter, src, x1, from, to);
-      return;
-    }
-    clipSteps(y1, sy, ay, surface.height, first, end);
-    for (long long i = first; i < end; ++i) {
-      paintPoint(surface, painter, src, x1 + sx * minorOffset(i, ax, ay), y1 + sy * i);
-    }
-  }
+  });
 }
 
 void drawCircle(Surface& surface, const DrawState& state, int cx, int cy, int radius, Colour colour,
                 bool filled) {
   if (radius < 0) return;
   const long long r = radius;
-  const long long r2 = r * r;
   // Wholly off the surface: nothing to do.
   if (cx + r < 0 || cy + r < 0 || cx - r >= surface.width || cy - r >= surface.height) return;
-
-  const Painter painter(state);
-  const std::uint32_t src = painter.brighten(colour);
-  if (radius == 0) {
-    paintPoint(surface, painter, src, cx, cy);
-    return;
-  }
-  // The outline's column offset on octant row y: round(sqrt(r^2 - y^2)).
-  auto octantColumn = [r2](long long y) {
-    const long long m = r2 - y * y;
-    const long long root = isqrt(m);
-    return m - root * root > root ? root + 1 : root;
-  };
-
-  if (filled) {
-    // Row offset t of the outline reaches out to its octant column while t
-    // is on the octant; nearer the top, to the widest octant row whose
-    // column is t: the largest y with y^2 < r^2 - t^2 + t.
-    const long long top = std::max<long long>(0, cy - r);
-    const long long bottom = std::min<long long>(surface.height - 1, cy + r);
-    for (long long y = top; y <= bottom; ++y) {
-      const long long t = std::llabs(y - cy);
-      const long long column = octantColumn(t);
-      const long long hw = t <= column ? column : isqrt(r2 - t * t + t - 1);
-      paintSpan(surface, painter, src, y, cx - hw, cx + hw + 1);
-    }
-    return;
-  }
-
-  // Octant row y gives pixels on rows cy +- y and on columns cx +- y, so only
-  // the offsets of the surface's rows and columns need visiting: the cost
-  // follows the surface's size, not the radius.
-  auto offsets = [r](long long centre, int size) {
-    long long lo = 0, hi = 0;
-    if (centre < 0) {
-      lo = -centre;
-      hi = size - 1 - centre;
-    } else if (centre >= size) {
-      lo = centre - size + 1;
-      hi = centre;
-    } else {
-      hi = std::max<long long>(centre, size - 1 - centre);
-    }
-    return std::pair<long long, long long>{lo, std::min(hi, r)};
-  };
-  std::pair<long long, long long> ranges[2] = {offsets(cy, surface.height), offsets(cx, surface.width)};
-  if (ranges[1].first < ranges[0].first) std::swap(ranges[0], ranges[1]);
-  long long done = -1;  // every offset up to here has been visited
-  for (const auto& range : ranges) {
-    for (long long y = std::max(range.first, done + 1); y <= range.second; ++y) {
-      const long long x = octantColumn(y);
-      if (x < y) return;  // past the diagonal, and so is every later row
-      done = y;
-      if (y == 0) {
-        paintPoint(surface, painter, src, cx + x, cy);
-        paintPoint(surface, painter, src, cx - x, cy);
-        paintPoint(surface, painter, src, cx, cy + x);
-        paintPoint(surface, painter, src, cx, cy - x);
-      } else if (x == y) {
-        paintPoint(surface, painter, src, cx + x, cy + y);
-        paintPoint(surface, painter, src, cx - x, cy + y);
-        paintPoint(surface, painter, src, cx + x, cy - y);
-        paintPoint(surface, painter, src, cx - x, cy - y);
-      } else {
-        paintPoint(surface, painter, src, cx + x, cy + y);
-        paintPoint(surface, painter, src, cx - x, cy + y);
-        paintPoint(surface, painter, src, cx + x, cy - y);
-        paintPoint(surface, painter, src, cx - x, cy - y);
-        paintPoint(surface, painter, src, cx + y, cy + x);
-        paintPoint(surface, painter, src, cx - y, cy + x);
-        paintPoint(surface, painter, src, cx + y, cy - x);
-        paintPoint(surface, painter, src, cx - y, cy - x);
-      }
-    }
-  }
+  const Ink ink = makeInk(Brightness(state).apply(colour), state.blendStrength, state.blendMode);
+  withMode(state.blendMode, [&](auto mode) { paintCircle<decltype(mode)::value>(surface, ink, cx, cy, r, filled); });
 }
 
 void drawImage(Surface& surface, const DrawState& state, int x, int y, const Surface& image, bool transparent) {
@@ -341,15 +770,10 @@ void drawImage(Surface& surface, const DrawState& state, int x, int y, const Sur
   const long long right = std::min<long long>(surface.width, static_cast<long long>(x) + image.width);
   const long long bottom = std::min<long long>(surface.height, static_cast<long long>(y) + image.height);
   if (left >= right || top >= bottom) return;
-  const Painter painter(state);
+  const PicturePainter paint(state, transparent);
+  const int n = static_cast<int>(right - left);
   for (long long sy = top; sy < bottom; ++sy) {
-    const std::uint32_t* from = image.row(static_cast<int>(sy - y)) + (left - x);
-    std::uint32_t* to = surface.row(static_cast<int>(sy)) + left;
-    for (long long i = 0; i < right - left; ++i) {
-      const std::uint32_t pixel = from[i];
-      if (transparent && pixel == 0) continue;
-      painter.paint(to[i], painter.brighten(pixel));
-    }
+    paint(surface.row(static_cast<int>(sy)) + left, image.row(static_cast<int>(sy - y)) + (left - x), n);
   }
 }
 
@@ -388,62 +812,142 @@ void drawImageTransformed(Surface& surface, const DrawState& state, int x, int y
   const int x1 = static_cast<int>(lastX);
   const int y0 = static_cast<int>(firstY);
   const int y1 = static_cast<int>(lastY);
+  const int n = x1 - x0 + 1;
 
-  const Painter painter(state);
+  const PicturePainter paint(state, transparent);
   const double width = image.width;
   const double height = image.height;
   // The point in the picture moves by a fixed step per destination column.
   const double stepU = c / scaleX;
   const double stepV = -s / scaleY;
+  // Each row's sampled pixels are gathered here and painted as a run.
+  constexpr int Chunk = 256;
+  std::uint32_t gathered[Chunk];
   for (int Y = y0; Y <= y1; ++Y) {
     const double dy = Y + 0.5 - y;
     const double dx0 = x0 + 0.5 - x;
     // Turn back by the angle, undo the scale, step back from the pivot.
     const double rowU = pivotX + (c * dx0 + s * dy) / scaleX;
     const double rowV = pivotY + (-s * dx0 + c * dy) / scaleY;
-    std::uint32_t* row = surface.row(Y);
-    for (int X = x0; X <= x1; ++X) {
-      const double u = rowU + (X - x0) * stepU;
-      const double v = rowV + (X - x0) * stepV;
-      if (!(u >= 0.0 && u < width && v >= 0.0 && v < height)) continue;
-      int column = static_cast<int>(u);
-      if (mirrored) column = image.width - 1 - column;
-      const std::uint32_t pixel = image.at(column, static_cast<int>(v));
-      if (transparent && pixel == 0) continue;
-      painter.paint(row[X], painter.brighten(pixel));
+    const auto u = [&](int k) { return rowU + k * stepU; };
+    const auto v = [&](int k) { return rowV + k * stepV; };
+    std::uint32_t* row = surface.row(Y) + x0;
+    if (!std::isfinite(rowU) || !std::isfinite(rowV) || !std::isfinite(stepU) || !std::isfinite(stepV)) {
+      // Extreme scales: pixel by pixel, skipping what falls outside.
+      for (int k = 0; k < n; ++k) {
+        const double pu = u(k);
+        const double pv = v(k);
+        if (!(pu >= 0.0 && pu < width && pv >= 0.0 && pv < height)) continue;
+        int column = static_cast<int>(pu);
+        if (mirrored) column = image.width - 1 - column;
+        gathered[0] = image.at(column, static_cast<int>(pv));
+        paint(row + k, gathered, 1);
+      }
+      continue;
+    }
+    // Each coordinate moves one way along the row (rounding never turns a
+    // step back), so the columns that sample inside the picture are one
+    // stretch.
+    int uFirst = 0, uEnd = 0, vFirst = 0, vEnd = 0;
+    insideInterval(n, stepU, 0.0, width, u, uFirst, uEnd);
+    insideInterval(n, stepV, 0.0, height, v, vFirst, vEnd);
+    const int first = std::max(uFirst, vFirst);
+    const int end = std::min(uEnd, vEnd);
+    if (first >= end) continue;
+    const WholeSteps column = wholeSteps(rowU, stepU, first, end);
+    const WholeSteps line = wholeSteps(rowV, stepV, first, end);
+    if (column.exact && line.exact) {
+      // A quarter turn, a mirror or no turn at all: the samples walk the
+      // picture by whole pixels.
+      long long columnAt = column.base + first * column.step;
+      long long columnStep = column.step;
+      if (mirrored) {
+        columnAt = image.width - 1 - columnAt;
+        columnStep = -columnStep;
+      }
+      const std::uint32_t* from = image.row(static_cast<int>(line.base + first * line.step)) + columnAt;
+      const long long stride = line.step * image.width + columnStep;
+      if (stride == 1) {
+        paint(row + first, from, end - first);
+        continue;
+      }
+      for (int k = first; k < end; k += Chunk) {
+        const int count = std::min(Chunk, end - k);
+        for (int j = 0; j < count; ++j, from += stride) gathered[j] = *from;
+        paint(row + k, gathered, count);
+      }
+      continue;
+    }
+    // Scaled along one axis (the impact sprite): whichever axis walks whole
+    // pixels is stepped, the other sampled.
+    for (int k = first; k < end; k += Chunk) {
+      const int count = std::min(Chunk, end - k);
+      for (int j = 0; j < count; ++j) {
+        const int at = k + j;
+        int columnAt = column.exact ? static_cast<int>(column.base + at * column.step) : static_cast<int>(u(at));
+        if (mirrored) columnAt = image.width - 1 - columnAt;
+        const int lineAt = line.exact ? static_cast<int>(line.base + at * line.step) : static_cast<int>(v(at));
+        gathered[j] = image.at(columnAt, lineAt);
+      }
+      paint(row + k, gathered, count);
     }
   }
 }
 
-void drawTextMask(Surface& surface, const DrawState& state, int x, int y, const TextMask& mask, Colour colour,
-                  Colour edgeColour, bool edged) {
-  if (mask.width <= 0 || mask.height <= 0) return;
-  const Painter painter(state);
-  const std::uint32_t ink = painter.brighten(colour);
-  const std::uint32_t edge = painter.brighten(edgeColour);
-  auto inkAt = [&](int mx, int my) {
-    return mx >= 0 && my >= 0 && mx < mask.width && my < mask.height &&
-           mask.ink[static_cast<std::size_t>(my) * mask.width + mx] != 0;
-  };
-  const int margin = edged ? 1 : 0;
-  for (int my = -margin; my < mask.height + margin; ++my) {
-    const long long sy = static_cast<long long>(y) + my;
-    if (sy < 0 || sy >= surface.height) continue;
-    for (int mx = -margin; mx < mask.width + margin; ++mx) {
-      const long long sx = static_cast<long long>(x) + mx;
-      if (sx < 0 || sx >= surface.width) continue;
-      if (inkAt(mx, my)) {
-        painter.paint(surface.at(static_cast<int>(sx), static_cast<int>(sy)), ink);
-        continue;
+PreparedText prepareText(const TextMask& mask) {
+  PreparedText out;
+  if (mask.width <= 0 || mask.height <= 0) return out;
+  out.width = mask.width;
+  out.height = mask.height;
+  const int w = mask.width + 2;
+  const int h = mask.height + 2;
+  out.cells.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  for (int my = 0; my < mask.height; ++my) {
+    for (int mx = 0; mx < mask.width; ++mx) {
+      if (mask.ink[static_cast<std::size_t>(my) * mask.width + mx] == 0) continue;
+      // Ink at cell (mx + 1, my + 1); its eight neighbours are edge unless ink.
+      for (int ny = my; ny <= my + 2; ++ny) {
+        for (int nx = mx; nx <= mx + 2; ++nx) {
+          std::uint8_t& cell = out.cells[static_cast<std::size_t>(ny) * w + nx];
+          if (cell == 0) cell = 1;
+        }
       }
-      if (!edged) continue;
-      bool touches = false;
-      for (int ny = -1; ny <= 1 && !touches; ++ny) {
-        for (int nx = -1; nx <= 1 && !touches; ++nx) touches = inkAt(mx + nx, my + ny);
-      }
-      if (touches) painter.paint(surface.at(static_cast<int>(sx), static_cast<int>(sy)), edge);
+      out.cells[static_cast<std::size_t>(my + 1) * w + mx + 1] = 2;
     }
   }
+  return out;
+}
+
+void drawPreparedText(Surface& surface, const DrawState& state, int x, int y, const PreparedText& text,
+                      Colour colour, Colour edgeColour, bool edged) {
+  if (text.width <= 0 || text.height <= 0) return;
+  const Brightness bright(state);
+  const Ink ink = makeInk(bright.apply(colour), state.blendStrength, state.blendMode);
+  const Ink edge = makeInk(bright.apply(edgeColour), state.blendStrength, state.blendMode);
+  const int w = text.width + 2;
+  const int margin = edged ? 1 : 0;
+  // The cells on the surface, clipped.
+  const long long firstX = std::max<long long>(static_cast<long long>(x) - margin, 0);
+  const long long endX = std::min<long long>(static_cast<long long>(x) + text.width + margin, surface.width);
+  const long long firstY = std::max<long long>(static_cast<long long>(y) - margin, 0);
+  const long long endY = std::min<long long>(static_cast<long long>(y) + text.height + margin, surface.height);
+  if (firstX >= endX || firstY >= endY) return;
+  withMode(state.blendMode, [&](auto mode) {
+    constexpr BlendMode M = decltype(mode)::value;
+    for (long long sy = firstY; sy < endY; ++sy) {
+      const std::uint8_t* cells = text.cells.data() + static_cast<std::size_t>(sy - y + 1) * w + (firstX - x + 1);
+      std::uint32_t* row = surface.row(static_cast<int>(sy)) + firstX;
+      for (long long i = 0; i < endX - firstX; ++i) {
+        if (cells[i] == 2) plot<M>(row[i], ink);
+        else if (cells[i] == 1 && edged) plot<M>(row[i], edge);
+      }
+    }
+  });
+}
+
+void drawTextMask(Surface& surface, const DrawState& state, int x, int y, const TextMask& mask, Colour colour,
+                  Colour edgeColour, bool edged) {
+  drawPreparedText(surface, state, x, y, prepareText(mask), colour, edgeColour, edged);
 }
 
 void copyRect(const Surface& source, int x1, int y1, int x2, int y2, Surface& target) {
@@ -454,11 +958,10 @@ void copyRect(const Surface& source, int x1, int y1, int x2, int y2, Surface& ta
                                    static_cast<long long>(source.width) - x1});
   const long long endJ = std::min({static_cast<long long>(y2) - y1, static_cast<long long>(target.height),
                                    static_cast<long long>(source.height) - y1});
+  if (firstI >= endI) return;
   for (long long j = firstJ; j < endJ; ++j) {
-    for (long long i = firstI; i < endI; ++i) {
-      target.at(static_cast<int>(i), static_cast<int>(j)) =
-          source.at(static_cast<int>(x1 + i), static_cast<int>(y1 + j));
-    }
+    const std::uint32_t* from = source.row(static_cast<int>(y1 + j)) + x1 + firstI;
+    std::copy(from, from + (endI - firstI), target.row(static_cast<int>(j)) + firstI);
   }
 }
 

@@ -71,10 +71,28 @@ struct TextMask {
   std::vector<std::uint8_t> ink;
 };
 
+// A text mask made ready to be drawn many times: every pixel of the mask and
+// of a one-pixel border around it is ink, edge (8-neighbour-adjacent to ink
+// but not ink) or nothing.
+struct PreparedText {
+  int width = 0;  // of the mask; the cells cover (width + 2) x (height + 2)
+  int height = 0;
+  std::vector<std::uint8_t> cells;  // row by row from mask pixel (-1, -1): 0 nothing, 1 edge, 2 ink
+};
+
+PreparedText prepareText(const TextMask& mask);
+
 // The colour after the brightness of the state (the blend comes later).
 std::uint32_t applyBrightness(Colour colour, const DrawState& state);
 // One channel-wise blend of an already brightened source over dst.
 std::uint32_t blendPixel(std::uint32_t dst, std::uint32_t src, BlendMode mode, int strength);
+// What one additive draw of the colour adds to each channel under the state
+// (brightness, then strength), as a packed colour.
+std::uint32_t additiveAmount(Colour colour, const DrawState& state);
+// Adds amount (a packed colour) layers times to every channel of columns
+// x1..x2-1 of rows y1..y2-1, clipped, each channel capped at 255: the same
+// pixels as that many additive draws of that amount, in one pass.
+void addLayers(Surface& surface, int x1, int y1, int x2, int y2, std::uint32_t amount, int layers);
 
 // The whole surface black; brightness and blend do not apply.
 void clear(Surface& surface);
@@ -125,6 +143,9 @@ void drawImageTransformed(Surface& surface, const DrawState& state, int x, int y
 // then the ink. Every pixel is painted once.
 void drawTextMask(Surface& surface, const DrawState& state, int x, int y, const TextMask& mask, Colour colour,
                   Colour edgeColour, bool edged);
+// The same for a prepared mask.
+void drawPreparedText(Surface& surface, const DrawState& state, int x, int y, const PreparedText& text,
+                      Colour colour, Colour edgeColour, bool edged);
 
 // Copies the rectangle (x1, y1)-(x2, y2) of source (columns x1..x2-1, rows
 // y1..y2-1) to target with its top-left at (0, 0). Parts outside either

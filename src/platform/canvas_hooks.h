@@ -23,6 +23,9 @@ const Surface* findImage(ImageHandle image);
 // false, with out left empty, when there is nothing to draw: empty text, or
 // the face cannot be opened.
 bool renderText(const char* utf8, int pixelSize, TextMask& out);
+// The same text prepared for drawing, kept from one draw to the next;
+// nullptr when there is nothing to draw. Valid until the next call.
+const PreparedText* preparedText(const char* utf8, int pixelSize);
 
 // A picture file decoded by its content into pixels 0xAARRGGBB, row by row;
 // pictures without alpha read alpha 255. Only BMP, PNG and JPEG within the

@@ -9,15 +9,17 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/canvas_hooks.h"
 #include "platform/driver.h"
 #include "platform/input_devices.h"
 #include "platform/instance_lock.h"
 #include "platform/internal.h"
 #include "platform/pacer.h"
 #include "platform/pad_mappings.h"
-#include "platform/picture_fit.h"
 #include "platform/platform.h"
+#include "platform/present.h"
 
 namespace platform {
 
@@ -60,8 +62,7 @@ struct Core {
   bool text = false;
   bool sound = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  internal::Presenter presenter;
   PerformanceClock clock;
   std::unique_ptr<FramePacer> pacer;
 };
@@ -77,33 +78,17 @@ void teardown() {
   if (core.images) internal::imagesStop();
   core.sound = core.text = core.images = false;
   core.pacer.reset();
-  if (core.texture) SDL_DestroyTexture(core.texture);
-  if (core.renderer) SDL_DestroyRenderer(core.renderer);
+  core.presenter.close();
   if (core.window) SDL_DestroyWindow(core.window);
-  core.texture = nullptr;
-  core.renderer = nullptr;
   core.window = nullptr;
   if (core.sdl) SDL_Quit();
   core.sdl = false;
   core.instanceLock.release();
 }
 
-// Draws the last uploaded picture: over the whole window, or on a full
-// screen as large as it goes in whole pixels, the rest black.
-void showPicture() {
-  SDL_RenderClear(core.renderer);
-  SDL_Rect place{};
-  const SDL_Rect* where = nullptr;
-  int width = 0;
-  int height = 0;
-  if (!core.windowed && SDL_GetRendererOutputSize(core.renderer, &width, &height) == 0) {
-    PictureRect fit = fullScreenPicture(width, height);
-    place = {fit.x, fit.y, fit.width, fit.height};
-    where = &place;
-  }
-  SDL_RenderCopy(core.renderer, core.texture, nullptr, where);
-  SDL_RenderPresent(core.renderer);
-}
+// Shows the draw screen: over the whole window, or on a full screen as
+// large as it goes in whole pixels, the rest black.
+void showPicture() { core.presenter.show(internal::screenPixels()); }
 
 std::string inDataFolder(const char* name) {
   return core.dataFolder.empty() ? name : core.dataFolder + "/" + name;
@@ -113,6 +98,7 @@ std::string inDataFolder(const char* name) {
 void applyDisplayMode() {
   SDL_SetWindowFullscreen(core.window, core.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(core.windowed ? SDL_ENABLE : SDL_DISABLE);
+  core.presenter.setFullScreen(!core.windowed);
   showPicture();
 }
 
@@ -140,22 +126,21 @@ bool openWindow() {
   SDL_SetWindowMinimumSize(core.window, MinimumWindowWidth, MinimumWindowHeight);
   if (core.iconResource == GameIconResource) {
     // The icon is decoration: without the file the window keeps the default.
-    if (SDL_Surface* icon = SDL_LoadBMP(inDataFolder(GameIconFile).c_str())) {
-      SDL_SetWindowIcon(core.window, icon);
-      SDL_FreeSurface(icon);
+    // It is read with the same checks as every other picture.
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
+    if (canvas::loadPictureFile(inDataFolder(GameIconFile).c_str(), width, height, argb)) {
+      if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), width, height, 32, width * 4,
+                                                                 SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(core.window, icon);
+        SDL_FreeSurface(icon);
+      }
     }
   }
 
-  // Whole pixels when the window is an exact multiple of the picture.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  core.renderer = SDL_CreateRenderer(core.window, -1, 0);
-  if (!core.renderer) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
-  core.texture = SDL_CreateTexture(core.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
-                                   ScreenHeight);
-  if (!core.texture) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
-  SDL_SetRenderDrawColor(core.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(core.renderer);
-  SDL_RenderPresent(core.renderer);
+  if (!core.presenter.open(core.window)) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
+  core.presenter.setFullScreen(!core.windowed);
   if (!core.windowed) SDL_ShowCursor(SDL_DISABLE);
 
   // The game reads raw keys; no input method should open over it.
@@ -224,6 +209,7 @@ int initialise(Backend backend) {
   core.presented = 0;
   // No console output and no log file, whatever SDL has to say.
   SDL_LogSetOutputFunction(discardLog, nullptr);
+  internal::keepLargeBlocksInHeap();
 
   bool ok = true;
   if (backend == Backend::Window) {
@@ -256,6 +242,7 @@ void setDrawScreenBack() {}
 int processMessages() {
   if (core.quitRequested) return -1;
   if (!core.window) return 0;
+  internal::soundPoll();
   SDL_Event event;
   while (!core.closed && SDL_PollEvent(&event)) handleEvent(event);
   // In the background the whole game stands still, clocks included.
@@ -269,7 +256,6 @@ int processMessages() {
 void presentFrame() {
   ++core.presented;
   if (!core.window) return;
-  SDL_UpdateTexture(core.texture, nullptr, internal::screenPixels(), ScreenWidth * 4);
   showPicture();
   core.pacer->waitForNextFrame();
 }

@@ -1,5 +1,6 @@
 // The drawing operations of platform.h: the canvas rules applied to the draw
 // screen through the global draw state.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -16,6 +17,49 @@ namespace {
 // The draw screen and draw state live for the whole process, past shutdown.
 canvas::Surface drawScreen(ScreenWidth, ScreenHeight);
 canvas::DrawState state;
+
+// Filled additive boxes over the same columns in the same colour add up:
+// n of them on a row add n times the amount, capped at 255, whatever their
+// order. So they are counted per row and painted in one pass when anything
+// else needs the screen (the top glow is thirty boxes, over half a million
+// pixels drawn one by one).
+struct StackedLayers {
+  bool pending = false;
+  int x1 = 0;  // the columns, clipped to the screen
+  int x2 = 0;
+  std::uint32_t amount = 0;
+  int counts[ScreenHeight] = {};
+};
+StackedLayers layers;
+
+void paintLayers() {
+  if (!layers.pending) return;
+  layers.pending = false;
+  int y = 0;
+  while (y < ScreenHeight) {
+    const int count = layers.counts[y];
+    int end = y + 1;
+    while (end < ScreenHeight && layers.counts[end] == count) ++end;
+    if (count > 0) canvas::addLayers(drawScreen, layers.x1, y, layers.x2, end, layers.amount, count);
+    y = end;
+  }
+  std::fill(std::begin(layers.counts), std::end(layers.counts), 0);
+}
+
+void stackLayer(int x1, int y1, int x2, int y2, Colour colour) {
+  const int left = std::max(x1, 0), right = std::min(x2, ScreenWidth);
+  const int top = std::max(y1, 0), bottom = std::min(y2, ScreenHeight);
+  if (left >= right || top >= bottom) return;
+  const std::uint32_t amount = canvas::additiveAmount(colour, state);
+  if (amount == 0) return;
+  if (layers.pending && (layers.x1 != left || layers.x2 != right || layers.amount != amount)) paintLayers();
+  layers.pending = true;
+  layers.x1 = left;
+  layers.x2 = right;
+  layers.amount = amount;
+  // Past 255 layers every channel that moves at all is full.
+  for (int y = top; y < bottom; ++y) layers.counts[y] = std::min(layers.counts[y] + 1, 255);
+}
 
 // Formatted text longer than this is cut (the game's longest is one line).
 constexpr std::size_t FormattedTextBytes = 1024;
@@ -36,7 +80,10 @@ void trimIncompleteUtf8(char* text, std::size_t length) {
 }  // namespace
 
 namespace canvas {
-Surface& screen() { return drawScreen; }
+Surface& screen() {
+  paintLayers();
+  return drawScreen;
+}
 DrawState& drawState() { return state; }
 }  // namespace canvas
 
@@ -44,7 +91,12 @@ namespace internal {
 std::uint32_t* screenPixels() { return canvas::screen().pixels.data(); }
 }  // namespace internal
 
-void clearScreen() { canvas::clear(canvas::screen()); }
+void clearScreen() {
+  // Layers not yet painted would be cleared anyway.
+  layers.pending = false;
+  std::fill(std::begin(layers.counts), std::end(layers.counts), 0);
+  canvas::clear(drawScreen);
+}
 
 Colour colourFromRgb(int r, int g, int b) {
   auto channel = [](int v) { return static_cast<Colour>(v < 0 ? 0 : v > 255 ? 255 : v); };
@@ -60,6 +112,10 @@ void setFontSize(int pixels) { canvas::drawState().setFontSize(pixels); }
 void setFontType(int type) { canvas::drawState().setFontType(type); }
 
 void drawBox(int x1, int y1, int x2, int y2, Colour colour, bool filled) {
+  if (filled && state.blendMode == BlendMode::Add && x2 > x1 && y2 > y1) {
+    stackLayer(x1, y1, x2, y2, colour);
+    return;
+  }
   canvas::drawBox(canvas::screen(), canvas::drawState(), x1, y1, x2, y2, colour, filled);
 }
 
@@ -96,9 +152,9 @@ void drawImageRotatedXY(int x, int y, int pivotX, int pivotY, double scaleX, dou
 }
 
 void drawText(int x, int y, const char* utf8, Colour colour, Colour edgeColour) {
-  canvas::TextMask mask;
-  if (!canvas::renderText(utf8, state.fontSize, mask)) return;
-  canvas::drawTextMask(canvas::screen(), state, x, y, mask, colour, edgeColour, state.fontType == 1);
+  const canvas::PreparedText* text = canvas::preparedText(utf8, state.fontSize);
+  if (text == nullptr) return;
+  canvas::drawPreparedText(canvas::screen(), state, x, y, *text, colour, edgeColour, state.fontType == 1);
 }
 
 void drawFormattedText(int x, int y, Colour colour, const char* format, ...) {

@@ -50,9 +50,9 @@ const Surface* findImage(ImageHandle image) { return find(image); }
 namespace internal {
 
 bool imagesStart() {
-  // PNG and JPEG support load on first use anyway; asking early only saves a
-  // stall at the first load, so a failure here is not fatal.
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  // The picture library only writes PNGs (screenshots); its PNG support
+  // loads on first use anyway, so a failure here is not fatal.
+  IMG_Init(IMG_INIT_PNG);
   return true;
 }
 

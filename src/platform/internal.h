@@ -20,6 +20,13 @@ bool textStart();
 void textStop();
 bool soundStart(Backend backend);
 void soundStop();
+// Picks up a sound device that has finished opening since the last call
+// (once a frame, from the message pump).
+void soundPoll();
+
+// Lets freed large blocks stay with the process for the next allocation of
+// the same size (initialise, before anything is loaded).
+void keepLargeBlocksInHeap();
 
 // Seeds the random integers from the clock (initialise).
 void seedRandomFromClock();

@@ -2,15 +2,10 @@
 
 namespace platform {
 
-namespace {
-constexpr std::uint64_t SpinMicroseconds = 1500;
-}
-
 FramePacer::FramePacer(PacerClock& clock, std::uint64_t ticksPerSecond, int framesPerSecond)
     : clock_(clock),
       ticksPerSecond_(ticksPerSecond),
-      framesPerSecond_(framesPerSecond > 0 ? static_cast<std::uint64_t>(framesPerSecond) : 60),
-      spinTicks_(ticksPerSecond * SpinMicroseconds / 1000000) {}
+      framesPerSecond_(framesPerSecond > 0 ? static_cast<std::uint64_t>(framesPerSecond) : 60) {}
 
 // Computed from the start each time, so rounding never accumulates into drift.
 std::uint64_t FramePacer::deadline(std::uint64_t frame) const {
@@ -35,9 +30,10 @@ void FramePacer::waitForNextFrame() {
     return;
   }
   ++frame_;
+  // Sleep, never spin: a sleep that ends late makes only this frame late,
+  // since the next deadline still counts from the start.
   while (now < due) {
-    std::uint64_t left = due - now;
-    if (left > spinTicks_) clock_.sleep(left - spinTicks_);
+    clock_.sleep(due - now);
     now = clock_.now();
   }
 }

@@ -23,8 +23,10 @@ class FramePacer {
   // ticksPerSecond: the clock's rate; framesPerSecond: the rate to keep.
   FramePacer(PacerClock& clock, std::uint64_t ticksPerSecond, int framesPerSecond = 60);
 
-  // Called by presentFrame after showing a frame: returns when the next frame
-  // is due. The first call starts the timeline. A frame that ran late is
+  // Called by presentFrame after showing a frame: sleeps until the next frame
+  // is due, so the process uses no processor time while it waits; a frame
+  // ends as late as the sleep overshoots, never earlier, and the overshoot
+  // never carries into the next frame. The first call starts the timeline. A frame that ran late is
   // caught up by not waiting; after a stall of more than MaxLateFrames (the
   // window was inactive, the machine was busy) the timeline starts again from
   // now instead of racing through the missed frames.
@@ -43,7 +45,6 @@ class FramePacer {
   PacerClock& clock_;
   std::uint64_t ticksPerSecond_;
   std::uint64_t framesPerSecond_;
-  std::uint64_t spinTicks_;  // the last part of a wait is spun: sleeps overshoot
   bool started_ = false;
   std::uint64_t start_ = 0;
   std::uint64_t frame_ = 0;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/canvas_hooks.h"
 #include "platform/file_gate.h"

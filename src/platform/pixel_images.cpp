@@ -57,4 +57,12 @@ int readPixel(PixelImageHandle image, int x, int y, int& r, int& g, int& b, int&
   return 0;
 }
 
+const std::uint32_t* pixelImagePixels(PixelImageHandle image, int& width, int& height) {
+  const auto found = table.images.find(image);
+  if (found == table.images.end()) return nullptr;
+  width = found->second.width;
+  height = found->second.height;
+  return found->second.argb.data();
+}
+
 }  // namespace platform

@@ -169,6 +169,10 @@ PixelImageHandle loadPixelImage(const char* path);
 // r, g, b, a 0-255 and result 0; result -1 with the outputs untouched for a
 // bad handle or a point outside the picture.
 int readPixel(PixelImageHandle image, int x, int y, int& r, int& g, int& b, int& a);
+// The whole picture at once, for reading every pixel: width x height pixels
+// 0xAARRGGBB, row by row from the top, valid until the pixel image is
+// deleted. nullptr (outputs untouched) for a bad handle.
+const std::uint32_t* pixelImagePixels(PixelImageHandle image, int& width, int& height);
 
 // ---------------------------------------------------------------------------
 // Sound.

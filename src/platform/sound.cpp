@@ -10,6 +10,12 @@
 // Without a sound device (headless, or a machine with no audio) loads still
 // read and check their files and give handles, so the game behaves the same;
 // headless records plays and volume changes for the tests instead.
+//
+// Opening the device can take long (ALSA alone spends some 80 ms finding out
+// that a machine has no sound card), so it runs on a thread of its own while
+// start-up goes on. Sounds loaded meanwhile keep what their file held and
+// are made ready for the device, and plays asked for meanwhile started, once
+// the device is open: at the next sound call or message pump after that.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
@@ -19,6 +25,9 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/driver.h"
@@ -57,6 +66,14 @@ struct StreamVoice {
   }
 };
 
+// The sample format of a file's frames as read.
+struct SourceFormat {
+  SDL_AudioFormat format = AUDIO_S16LSB;
+  int channels = 1;
+  int rate = DeviceRate;
+  std::uint64_t frames = 0;
+};
+
 struct Sound {
   bool streamed = false;
   int copies = 1;
@@ -71,6 +88,26 @@ struct Sound {
 
   // Streamed, with a device.
   std::unique_ptr<StreamVoice> voice;
+
+  // Loaded while the device was still opening: the file (streamed) or its
+  // frames as read (in memory), made ready once the device is open, and the
+  // last play asked for meanwhile.
+  bool awaitingDevice = false;
+  std::string path;
+  std::vector<std::uint8_t> raw;
+  SourceFormat source;
+  bool playPending = false;
+  PlayType pendingType = PlayType::Once;
+};
+
+// The device being opened on a thread of its own. The thread writes the
+// results before it sets finished; they are read only after it is joined.
+struct DeviceOpening {
+  std::thread worker;
+  std::atomic<bool> finished{false};
+  bool opened = false;
+  int rate = DeviceRate;
+  int channelsAllocated = 0;
 };
 
 struct SoundSystem {
@@ -89,6 +126,8 @@ struct SoundSystem {
   std::mutex mutex;
   std::vector<driver::SoundEvent> events;
   void* alsa = nullptr;  // held while the device is open, see quietAlsa()
+  bool opening = false;  // the opening thread runs or has not been joined yet
+  DeviceOpening opener;
 };
 
 SoundSystem sys;
@@ -99,18 +138,26 @@ Sound* findSound(SoundHandle handle) {
   return index < sys.sounds.size() ? sys.sounds[index].get() : nullptr;
 }
 
-SDL_AudioFormat sdlFormatOf(const WavFile& file) {
-  if (file.format().encoding == WavFormat::Encoding::Float) return AUDIO_F32LSB;
-  switch (file.outputBitsPerSample()) {
-    case 8: return AUDIO_U8;
-    case 16: return AUDIO_S16LSB;
-    default: return AUDIO_S32LSB;
+SourceFormat sourceOf(const WavFile& file) {
+  SourceFormat source;
+  if (file.format().encoding == WavFormat::Encoding::Float) {
+    source.format = AUDIO_F32LSB;
+  } else {
+    switch (file.outputBitsPerSample()) {
+      case 8: source.format = AUDIO_U8; break;
+      case 16: source.format = AUDIO_S16LSB; break;
+      default: source.format = AUDIO_S32LSB; break;
+    }
   }
+  source.channels = file.format().channels;
+  source.rate = file.format().sampleRate;
+  source.frames = file.dataFrames();
+  return source;
 }
 
-SDL_AudioStream* newConverter(const WavFile& file) {
-  return SDL_NewAudioStream(sdlFormatOf(file), static_cast<Uint8>(file.format().channels), file.format().sampleRate,
-                            AUDIO_S16SYS, DeviceChannels, sys.deviceRate);
+SDL_AudioStream* newConverter(const SourceFormat& source) {
+  return SDL_NewAudioStream(source.format, static_cast<Uint8>(source.channels), source.rate, AUDIO_S16SYS,
+                            DeviceChannels, sys.deviceRate);
 }
 
 // Mixer effect on every channel of a sound in memory: its volume.
@@ -173,14 +220,18 @@ void musicHook(void*, Uint8* stream, int length) {
   }
 }
 
-// Decodes the whole file and converts it to the device format. An empty
-// sound converts to nothing.
-bool decodeToDevice(WavFile& file, std::vector<std::uint8_t>& out) {
-  std::vector<std::uint8_t> raw(static_cast<std::size_t>(file.dataFrames()) * static_cast<std::size_t>(file.outputFrameBytes()));
-  if (file.readFrames(raw.data(), static_cast<std::size_t>(file.dataFrames())) != file.dataFrames()) return false;
+// Every frame of the file as read; false on a read error.
+bool readAllFrames(WavFile& file, std::vector<std::uint8_t>& raw) {
+  raw.resize(static_cast<std::size_t>(file.dataFrames()) * static_cast<std::size_t>(file.outputFrameBytes()));
+  return file.readFrames(raw.data(), static_cast<std::size_t>(file.dataFrames())) == file.dataFrames();
+}
+
+// The frames converted to the device format. An empty sound converts to nothing.
+bool convertToDevice(const std::vector<std::uint8_t>& raw, const SourceFormat& source,
+                     std::vector<std::uint8_t>& out) {
   out.clear();
   if (!sys.device || raw.empty()) return true;
-  SDL_AudioStream* converter = newConverter(file);
+  SDL_AudioStream* converter = newConverter(source);
   if (!converter) return false;
   bool ok = SDL_AudioStreamPut(converter, raw.data(), static_cast<int>(raw.size())) == 0 &&
             SDL_AudioStreamFlush(converter) == 0;
@@ -194,15 +245,14 @@ bool decodeToDevice(WavFile& file, std::vector<std::uint8_t>& out) {
 
 // Bytes a sound takes once converted for the device: a long sound at a low
 // rate in few channels grows several times over.
-std::uint64_t deviceBytesOf(const WavFile& file) {
-  const std::uint64_t frames = file.dataFrames();
-  const auto rate = static_cast<std::uint64_t>(file.format().sampleRate);
-  return (frames / rate + 1) * static_cast<std::uint64_t>(sys.deviceRate) * DeviceChannels * 2;
+std::uint64_t deviceBytesOf(const SourceFormat& source) {
+  const auto rate = static_cast<std::uint64_t>(source.rate);
+  return (source.frames / rate + 1) * static_cast<std::uint64_t>(sys.deviceRate) * DeviceChannels * 2;
 }
 
-bool prepareMemorySound(Sound& sound, WavFile& file) {
-  if (sys.device && deviceBytesOf(file) > limits::MaxMemorySoundDeviceBytes) return false;
-  if (!decodeToDevice(file, sound.samples)) return false;
+bool prepareMemorySound(Sound& sound, const std::vector<std::uint8_t>& raw, const SourceFormat& source) {
+  if (sys.device && deviceBytesOf(source) > limits::MaxMemorySoundDeviceBytes) return false;
+  if (!convertToDevice(raw, source, sound.samples)) return false;
   if (!sys.device || sound.samples.empty()) return true;
   sound.chunk = Mix_QuickLoad_RAW(sound.samples.data(), static_cast<Uint32>(sound.samples.size()));
   if (!sound.chunk) return false;
@@ -220,7 +270,7 @@ bool prepareStreamSound(Sound& sound, const char* path) {
   if (!sys.device) return true;
   auto voice = std::make_unique<StreamVoice>();
   if (!voice->file.open(path, limits::MaxStreamedSoundFileBytes)) return false;
-  voice->converter = newConverter(voice->file);
+  voice->converter = newConverter(sourceOf(voice->file));
   if (!voice->converter) return false;
   voice->pieceFrames = streamPieceFrames(voice->file.format().sampleRate, sys.deviceRate, StreamReadFrames);
   voice->readBuffer.resize(voice->pieceFrames * static_cast<std::size_t>(voice->file.outputFrameBytes()));
@@ -251,6 +301,65 @@ void quietAlsa() {
   if (void* set = dlsym(sys.alsa, "snd_lib_error_set_handler")) reinterpret_cast<SetHandler>(set)(ignoreAlsaError);
 }
 
+// On the opening thread: SDL's audio and the mixer, nothing else. The main
+// thread sets no SDL hint and makes no audio or mixer call meanwhile.
+void openDevice(DeviceOpening& opening) {
+  opening.opened = false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (Mix_OpenAudioDevice(DeviceRate, AUDIO_S16SYS, DeviceChannels, DeviceBufferFrames, nullptr, 0) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  int rate = DeviceRate;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  opening.rate = rate;
+  opening.channelsAllocated = Mix_AllocateChannels(-1);
+  opening.opened = true;
+}
+
+void playNow(SoundHandle handle, Sound& sound, PlayType type, bool fromStart, int copy);
+
+// Once the device is open (or at once, with wait): takes the opening
+// thread's results and makes the sounds loaded meanwhile ready for the
+// device, then starts the plays asked for meanwhile.
+void finishOpening(bool wait) {
+  if (!sys.opening) return;
+  if (!wait && !sys.opener.finished.load(std::memory_order_acquire)) return;
+  sys.opener.worker.join();
+  sys.opening = false;
+  if (sys.opener.opened) {
+    sys.deviceRate = sys.opener.rate;
+    sys.channelsAllocated = sys.opener.channelsAllocated;
+    Mix_HookMusic(musicHook, nullptr);
+    sys.device = true;
+  }
+  for (std::size_t i = 0; i < sys.sounds.size(); ++i) {
+    Sound& sound = *sys.sounds[i];
+    if (!sound.awaitingDevice) continue;
+    sound.awaitingDevice = false;
+    // A sound the device cannot take stays silent.
+    bool ready = false;
+    if (sound.streamed) {
+      Sound prepared;
+      ready = prepareStreamSound(prepared, sound.path.c_str());
+      std::lock_guard<std::mutex> lock(sys.mutex);
+      sound.voice = std::move(prepared.voice);
+    } else {
+      ready = prepareMemorySound(sound, sound.raw, sound.source);
+      if (!ready) releaseMemorySound(sound);
+    }
+    if (!ready) reportUnreadableFile(sound.path.c_str(), "a sound the game cannot prepare");
+    sound.raw.clear();
+    sound.raw.shrink_to_fit();
+    if (sound.playPending) {
+      sound.playPending = false;
+      playNow(sys.firstHandle + static_cast<int>(i), sound, sound.pendingType, true, 0);
+    }
+  }
+}
+
 }  // namespace
 
 namespace internal {
@@ -262,23 +371,27 @@ bool soundStart(Backend backend) {
   if (backend != Backend::Window) return true;
   // No sound device is no reason not to play: the game then runs silent.
   quietAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return true;
-  if (Mix_OpenAudioDevice(DeviceRate, AUDIO_S16SYS, DeviceChannels, DeviceBufferFrames, nullptr, 0) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return true;
+  sys.opener.finished.store(false);
+  try {
+    sys.opener.worker = std::thread([] {
+      openDevice(sys.opener);
+      sys.opener.finished.store(true, std::memory_order_release);
+    });
+    sys.opening = true;
+  } catch (const std::system_error&) {
+    // No thread to spare: open it here, and wait.
+    openDevice(sys.opener);
+    sys.opener.finished.store(true);
+    sys.opening = true;
+    finishOpening(true);
   }
-  int rate = DeviceRate;
-  Uint16 format = 0;
-  int channels = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
-  sys.deviceRate = rate;
-  sys.channelsAllocated = Mix_AllocateChannels(-1);
-  Mix_HookMusic(musicHook, nullptr);
-  sys.device = true;
   return true;
 }
 
+void soundPoll() { finishOpening(false); }
+
 void soundStop() {
+  finishOpening(true);
   deleteAllSounds();
   if (sys.device) {
     Mix_HookMusic(nullptr, nullptr);
@@ -296,6 +409,7 @@ void soundStop() {
 void setSoundLoadMode(SoundLoadMode mode) { sys.loadMode = mode; }
 
 void deleteAllSounds() {
+  finishOpening(false);
   if (sys.device) {
     for (auto& sound : sys.sounds) releaseMemorySound(*sound);
   }
@@ -308,6 +422,7 @@ void deleteAllSounds() {
 namespace {
 
 SoundHandle loadCheckedSound(const char* path, int simultaneousPlays) {
+  finishOpening(false);
   auto sound = std::make_unique<Sound>();
   sound->streamed = sys.loadMode == SoundLoadMode::Stream;
   sound->copies = std::clamp(simultaneousPlays, 1, MaxCopies);
@@ -321,10 +436,19 @@ SoundHandle loadCheckedSound(const char* path, int simultaneousPlays) {
     return -1;
   }
   bool ready = false;
-  if (sound->streamed) {
+  if (sys.opening) {
+    // Made ready for the device once it is open; checked against the rate
+    // it was asked for meanwhile.
+    sound->path = path;
+    sound->awaitingDevice = true;
+    sound->source = sourceOf(file);
+    ready = sound->streamed ||
+            (deviceBytesOf(sound->source) <= limits::MaxMemorySoundDeviceBytes && readAllFrames(file, sound->raw));
+  } else if (sound->streamed) {
     ready = prepareStreamSound(*sound, path);
   } else {
-    ready = prepareMemorySound(*sound, file);
+    std::vector<std::uint8_t> raw;
+    ready = readAllFrames(file, raw) && prepareMemorySound(*sound, raw, sourceOf(file));
     if (!ready) releaseMemorySound(*sound);
   }
   if (!ready) {
@@ -366,23 +490,37 @@ void setSoundVolume(int volume, SoundHandle handle) {
 }
 
 void playSound(SoundHandle handle, PlayType type, bool fromStart) {
+  finishOpening(false);
   Sound* sound = findSound(handle);
   if (!sound) return;
-  bool loop = type == PlayType::Loop;
   int copy = 0;
   if (!sound->streamed) {
     copy = sound->nextCopy;
     sound->nextCopy = (sound->nextCopy + 1) % sound->copies;
   }
+  if (sound->awaitingDevice) {
+    // Played once the device is open, from the start: it is the music that
+    // the title starts before its first frame.
+    sound->playPending = true;
+    sound->pendingType = type == PlayType::Loop ? PlayType::Loop : PlayType::Once;
+    return;
+  }
+  playNow(handle, *sound, type, fromStart, copy);
+}
+
+namespace {
+
+void playNow(SoundHandle handle, Sound& sound, PlayType type, bool fromStart, int copy) {
+  const bool loop = type == PlayType::Loop;
   if (sys.backend == Backend::Headless) {
     logSoundEvent({driver::SoundEvent::Kind::Play, handle, copy, loop ? PlayType::Loop : PlayType::Once, fromStart, 0});
     return;
   }
   if (!sys.device) return;
 
-  if (sound->voice) {
+  if (sound.voice) {
     std::lock_guard<std::mutex> lock(sys.mutex);
-    StreamVoice& voice = *sound->voice;
+    StreamVoice& voice = *sound.voice;
     if (fromStart || !voice.playing) {
       voice.file.rewind();
       SDL_AudioStreamClear(voice.converter);
@@ -390,12 +528,14 @@ void playSound(SoundHandle handle, PlayType type, bool fromStart) {
     }
     voice.loop = loop;
     voice.playing = true;
-  } else if (sound->chunk) {
-    int channel = sound->firstChannel + copy;
+  } else if (sound.chunk) {
+    int channel = sound.firstChannel + copy;
     if (!fromStart && Mix_Playing(channel)) return;
-    Mix_PlayChannel(channel, sound->chunk, loop ? -1 : 0);
+    Mix_PlayChannel(channel, sound.chunk, loop ? -1 : 0);
   }
 }
+
+}  // namespace
 
 namespace driver {
 const std::vector<SoundEvent>& soundEvents() { return sys.events; }

@@ -48,22 +48,23 @@ struct PacerTest : ::testing::Test {
   }
 };
 
-TEST_F(PacerTest, FramesEndOnTheirDeadlinesWithoutDriftAndMostlySleep) {
+TEST_F(PacerTest, FramesEndOnTheirDeadlinesWithoutDriftAndOnlySleep) {
   clock.oversleep = {0, 300 * Us, 1000 * Us, 1400 * Us};
   std::uint64_t start = startTimeline();
   std::uint64_t work = 12345;
   for (std::uint64_t k = 1; k <= 600; ++k) {
+    // Never early; late by no more than the sleep overshot.
     EXPECT_GE(clock.t, due(start, k)) << k;
-    EXPECT_LT(clock.t, due(start, k) + 10 * Us) << k;
+    EXPECT_LT(clock.t, due(start, k) + 1400 * Us + 10 * Us) << k;
     // Up to 12 ms of game work, then the next present.
     work = (work * 1103515245 + 12345) % 2147483648u;
     clock.t += work % (12 * Ms);
     clock.spun = 0;
     pacer.waitForNextFrame();
-    EXPECT_LT(clock.spun, 2 * Ms) << k;  // the rest of the wait was slept
+    EXPECT_LE(clock.spun, 2 * ReadCost) << k;  // the wait was slept, not spun
   }
-  // Ten seconds after the start, to the microsecond.
-  EXPECT_LT(clock.t - due(start, 601), 10 * Us);
+  // Ten seconds after the start, within one sleep's overshoot.
+  EXPECT_LT(clock.t - due(start, 601), 1400 * Us + 10 * Us);
   EXPECT_EQ(pacer.resyncs(), 0);
 }
 

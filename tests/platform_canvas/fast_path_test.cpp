@@ -1,0 +1,257 @@
+// The canvas's fast paths (eight pixels at a time, running line steps,
+// clipped picture rows, prepared text, stacked additive layers) against the
+// plain per-pixel rules of reference_canvas.cpp: the same draws, every
+// pixel the same. Seeded random draws cover the blend modes, strengths 0 and
+// 255, brightness 0 and 255, clipping at every edge and odd sizes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+#include "platform/canvas.h"
+#include "platform/driver.h"
+#include "platform/platform.h"
+#include "reference_canvas.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace platform;
+using namespace platform::canvas;
+
+class Draws {
+ public:
+  explicit Draws(std::uint32_t seed) : random_(seed) {}
+
+  int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+  bool coin() { return between(0, 1) == 1; }
+
+  std::uint32_t pixel() { return static_cast<std::uint32_t>(between(0, 0xFFFFFF)); }
+  // Edge values half of the time.
+  int channel() {
+    switch (between(0, 3)) {
+      case 0: return 0;
+      case 1: return 255;
+      default: return between(0, 255);
+    }
+  }
+  Colour colour() { return between(0, 9) == 0 ? White : pixel(); }
+
+  DrawState state() {
+    DrawState s;
+    if (coin()) s.setBrightness(channel(), channel(), channel());
+    s.setBlend(static_cast<BlendMode>(between(0, 2)), channel());
+    return s;
+  }
+
+  Surface surface(int width, int height) {
+    Surface s(width, height);
+    for (std::uint32_t& p : s.pixels) p = between(0, 3) == 0 ? 0u : pixel();
+    return s;
+  }
+
+  // A picture with pure black (the colour key) here and there.
+  Surface picture() { return surface(between(1, 40), between(1, 30)); }
+
+ private:
+  std::mt19937 random_;
+};
+
+// Odd sizes, one of them wider than the vector step and one narrower.
+const int Sizes[][2] = {{67, 45}, {13, 7}, {3, 40}};
+
+void expectSame(const Surface& fast, const Surface& plain, const std::string& what) {
+  ASSERT_EQ(fast.pixels.size(), plain.pixels.size());
+  for (int y = 0; y < fast.height; ++y) {
+    for (int x = 0; x < fast.width; ++x) {
+      ASSERT_EQ(fast.at(x, y), plain.at(x, y)) << what << " differs at (" << x << ", " << y << ")";
+    }
+  }
+}
+
+// Runs the draw the case makes on a fresh random surface both ways.
+void compare(const char* name, int cases, const std::function<void(Draws&, Surface&, bool fast)>& draw) {
+  for (const auto& size : Sizes) {
+    for (int c = 0; c < cases; ++c) {
+      const std::uint32_t seed = static_cast<std::uint32_t>(c * 7919 + size[0]);
+      Draws setup(seed);
+      const Surface start = setup.surface(size[0], size[1]);
+      Surface fast = start;
+      Surface plain = start;
+      Draws a(seed + 1), b(seed + 1);
+      draw(a, fast, true);
+      draw(b, plain, false);
+      expectSame(fast, plain, std::string(name) + " case " + std::to_string(c) + " on " +
+                                  std::to_string(size[0]) + "x" + std::to_string(size[1]));
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
+// A corner anywhere from well outside the surface to well past it.
+int coordinate(Draws& d, int size) { return d.between(-size / 2 - 5, size + size / 2 + 5); }
+
+TEST(CanvasFastPaths, BoxesPointsAndCircles) {
+  compare("box", 300, [](Draws& d, Surface& s, bool fast) {
+    const DrawState state = d.state();
+    const int x1 = coordinate(d, s.width), y1 = coordinate(d, s.height);
+    const int x2 = x1 + d.between(-2, s.width), y2 = y1 + d.between(-2, s.height);
+    const Colour colour = d.colour();
+    const bool filled = d.coin();
+    if (fast) drawBox(s, state, x1, y1, x2, y2, colour, filled);
+    else canvas_reference::drawBox(s, state, x1, y1, x2, y2, colour, filled);
+  });
+  compare("point", 100, [](Draws& d, Surface& s, bool fast) {
+    const DrawState state = d.state();
+    const int x = coordinate(d, s.width), y = coordinate(d, s.height);
+    const Colour colour = d.colour();
+    if (fast) drawPixel(s, state, x, y, colour);
+    else canvas_reference::drawPixel(s, state, x, y, colour);
+  });
+  compare("circle", 200, [](Draws& d, Surface& s, bool fast) {
+    const DrawState state = d.state();
+    const int x = coordinate(d, s.width), y = coordinate(d, s.height), r = d.between(-1, 40);
+    const Colour colour = d.colour();
+    const bool filled = d.coin();
+    if (fast) drawCircle(s, state, x, y, r, colour, filled);
+    else canvas_reference::drawCircle(s, state, x, y, r, colour, filled);
+  });
+}
+
+TEST(CanvasFastPaths, Lines) {
+  compare("line", 400, [](Draws& d, Surface& s, bool fast) {
+    const DrawState state = d.state();
+    const int x1 = coordinate(d, s.width), y1 = coordinate(d, s.height);
+    int x2 = coordinate(d, s.width), y2 = coordinate(d, s.height);
+    if (d.between(0, 4) == 0) x2 = x1;  // straight ones too
+    else if (d.between(0, 4) == 0) y2 = y1;
+    const Colour colour = d.colour();
+    if (fast) drawLine(s, state, x1, y1, x2, y2, colour);
+    else canvas_reference::drawLine(s, state, x1, y1, x2, y2, colour);
+  });
+  // Long lines mostly off the surface, whose steps start far from their start point.
+  compare("long line", 100, [](Draws& d, Surface& s, bool fast) {
+    const DrawState state = d.state();
+    const int x1 = d.between(-100000, 100000), y1 = d.between(-100000, 100000);
+    const int x2 = d.between(-100000, 100000), y2 = d.between(-100000, 100000);
+    if (fast) drawLine(s, state, x1, y1, x2, y2, White);
+    else canvas_reference::drawLine(s, state, x1, y1, x2, y2, White);
+  });
+}
+
+TEST(CanvasFastPaths, Pictures) {
+  compare("picture", 300, [](Draws& d, Surface& s, bool fast) {
+    const DrawState state = d.state();
+    const Surface image = d.picture();
+    const int x = coordinate(d, s.width) - image.width / 2, y = coordinate(d, s.height) - image.height / 2;
+    const bool transparent = d.coin();
+    if (fast) drawImage(s, state, x, y, image, transparent);
+    else canvas_reference::drawImage(s, state, x, y, image, transparent);
+  });
+}
+
+TEST(CanvasFastPaths, TurnedScaledAndMirroredPictures) {
+  // The game's quarter turns as it writes them, exact turns, and any angle.
+  const double angles[] = {0, 1.570796, 3 * 1.570796, 3.141592, 4.712388, M_PI / 2, M_PI, -M_PI / 2, 0.3, -2.5};
+  compare("turned picture", 300, [&](Draws& d, Surface& s, bool fast) {
+    const DrawState state = d.state();
+    const Surface image = d.picture();
+    const int x = coordinate(d, s.width), y = coordinate(d, s.height);
+    const int pivotX = d.between(-5, image.width + 5), pivotY = d.between(-5, image.height + 5);
+    const double scales[] = {1, 1, 0.1 * d.between(1, 9), 2, -1, 0.37, 3.5};
+    const double scaleX = scales[d.between(0, 6)], scaleY = scales[d.between(0, 6)];
+    const double angle = d.between(0, 3) == 0 ? d.between(-700, 700) / 100.0 : angles[d.between(0, 9)];
+    const bool transparent = d.coin(), mirrored = d.coin();
+    if (fast) {
+      drawImageTransformed(s, state, x, y, pivotX, pivotY, scaleX, scaleY, angle, image, transparent, mirrored);
+    } else {
+      canvas_reference::drawImageTransformed(s, state, x, y, pivotX, pivotY, scaleX, scaleY, angle, image,
+                                             transparent, mirrored);
+    }
+  });
+}
+
+TEST(CanvasFastPaths, TextMasks) {
+  compare("text", 200, [](Draws& d, Surface& s, bool fast) {
+    const DrawState state = d.state();
+    TextMask mask;
+    mask.width = d.between(1, 30);
+    mask.height = d.between(1, 20);
+    for (int i = 0; i < mask.width * mask.height; ++i) mask.ink.push_back(d.between(0, 2) == 0 ? 1 : 0);
+    const int x = coordinate(d, s.width) - mask.width / 2, y = coordinate(d, s.height) - mask.height / 2;
+    const Colour colour = d.colour(), edge = d.colour();
+    const bool edged = d.coin();
+    if (fast) drawPreparedText(s, state, x, y, prepareText(mask), colour, edge, edged);
+    else canvas_reference::drawTextMask(s, state, x, y, mask, colour, edge, edged);
+  });
+}
+
+TEST(CanvasFastPaths, StackedAdditiveLayersInOnePass) {
+  compare("layers", 200, [](Draws& d, Surface& s, bool fast) {
+    DrawState state = d.state();
+    state.setBlend(BlendMode::Add, d.channel());
+    const int x1 = coordinate(d, s.width), y1 = coordinate(d, s.height);
+    const int x2 = x1 + d.between(-2, s.width), y2 = y1 + d.between(-2, s.height);
+    const Colour colour = d.colour();
+    const int layers = d.between(0, 300);
+    if (fast) {
+      if (x2 > x1) addLayers(s, x1, y1, x2, y2, additiveAmount(colour, state), layers);
+    } else {
+      for (int i = 0; i < layers; ++i) canvas_reference::drawBox(s, state, x1, y1, x2, y2, colour, true);
+    }
+  });
+}
+
+// The draw screen keeps filled additive boxes as counted layers until
+// something else needs it: any mix of draws and reads must see exactly what
+// drawing each box at once gives.
+class ScreenLayers : public test::HeadlessTest {};
+
+TEST_F(ScreenLayers, LayeredBoxesMixedWithOtherDrawsMatchDrawingEachAtOnce) {
+  for (int c = 0; c < 60; ++c) {
+    SCOPED_TRACE("case " + std::to_string(c));
+    Draws d(static_cast<std::uint32_t>(c));
+    platform::clearScreen();
+    Surface plain(ScreenWidth, ScreenHeight);
+    const int steps = d.between(1, 40);
+    for (int i = 0; i < steps; ++i) {
+      DrawState state;
+      if (d.coin()) state.setBrightness(d.channel(), d.channel(), d.channel());
+      // Mostly additive boxes sharing columns and colour, as the glow draws them.
+      const bool layer = d.between(0, 3) != 0;
+      state.setBlend(layer ? BlendMode::Add : static_cast<BlendMode>(d.between(0, 2)), d.channel());
+      platform::setDrawBrightness(state.brightR, state.brightG, state.brightB);
+      platform::setBlendMode(state.blendMode, state.blendStrength);
+      const int x1 = d.coin() ? 0 : coordinate(d, ScreenWidth);
+      const int x2 = d.coin() ? ScreenWidth : x1 + d.between(-2, 300);
+      const int y1 = d.between(-20, 500), y2 = y1 + d.between(-2, 200);
+      const Colour colour = d.between(0, 2) == 0 ? d.colour() : White;
+      switch (d.between(0, 5)) {
+        case 0:
+          platform::drawLine(x1, y1, x2, y2, colour);
+          canvas_reference::drawLine(plain, state, x1, y1, x2, y2, colour);
+          break;
+        case 1:  // a read in the middle
+          ASSERT_EQ(platform::driver::screenPixel(x1, y1), plain.contains(x1, y1) ? plain.at(x1, y1) : 0u);
+          break;
+        default: {
+          const bool filled = layer || d.coin();
+          platform::drawBox(x1, y1, x2, y2, colour, filled);
+          canvas_reference::drawBox(plain, state, x1, y1, x2, y2, colour, filled);
+          break;
+        }
+      }
+    }
+    const std::uint32_t* screen = platform::driver::screenPixels();
+    for (int y = 0; y < ScreenHeight; ++y) {
+      for (int x = 0; x < ScreenWidth; ++x) {
+        ASSERT_EQ(screen[y * ScreenWidth + x], plain.at(x, y)) << "at (" << x << ", " << y << ")";
+      }
+    }
+  }
+  platform::setDrawBrightness(255, 255, 255);
+  platform::setBlendMode(BlendMode::None, 255);
+}
+
+}  // namespace
