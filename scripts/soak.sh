@@ -22,9 +22,12 @@ trap 'rm -rf "$work"' EXIT
 ln -s "$PWD/build/test/data" "$work/data"
 python3 scripts/soak_input.py "$frames" "$seed" levels/route.txt >"$work/input.txt"
 
-# A small quarantine, so that the sanitizer's own memory levels off early
-# and what grows after that is the game's.
-export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16:abort_on_error=0
+# No quarantine: the sanitizer keeps freed blocks back for a while, and the
+# large ones the game frees at every scene change (the world grid, the map
+# picture, a screen capture) come and go in it, which alone moves resident
+# memory by tens of MB. Without it the memory measured is the game's.
+# Use after free is the unit tests' to find, with the quarantine on.
+export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=0:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
@@ -44,17 +47,16 @@ seconds=$(( $(date +%s) - start ))
 
 ended=$(cat "$work/ended.txt")
 echo "$ended"
-read -r peak baseline final < <(awk '
-  { rss[NR] = $1; if ($1 > peak) peak = $1 }
-  END {
-    n = NR; if (n == 0) { print 0, 0, 0; exit }
-    # Baseline: the highest sample of the second fifth of the run; final:
-    # the highest of the last fifth.
-    for (i = int(n / 5) + 1; i <= int(2 * n / 5) || i == int(n / 5) + 1; i++) if (rss[i] > base) base = rss[i]
-    for (i = int(4 * n / 5) + 1; i <= n; i++) if (rss[i] > last) last = rss[i]
-    print peak, base, last
-  }' "$work/rss.txt")
-echo "frames: $frames in ${seconds} s; resident memory: peak $((peak / 1024)) MB, $((baseline / 1024)) MB early, $((final / 1024)) MB late"
+# Early: the median sample of the second fifth of the run (the first one
+# loads and warms up); late: the median of the last fifth.
+median() { sort -n | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : 0 }'; }
+samples=$(wc -l <"$work/rss.txt")
+peak=$(sort -n "$work/rss.txt" | tail -1)
+fifth=$(( samples / 5 > 0 ? samples / 5 : 1 ))
+baseline=$(head -n $(( 2 * fifth )) "$work/rss.txt" | tail -n "$fifth" | median)
+final=$(tail -n "$fifth" "$work/rss.txt" | median)
+peak=${peak:-0}
+echo "frames: $frames in ${seconds} s; resident memory: peak $((peak / 1024)) MB, median $((baseline / 1024)) MB early, $((final / 1024)) MB late"
 
 result=pass
 if [ "$status" -ne 0 ] || grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/errors.txt"; then
@@ -66,8 +68,8 @@ if [ "$ended" != "${ended#ended frame=$frames }" ]; then :; else
   echo "the run did not reach frame $frames" >&2
   result=fail
 fi
-# Growth: more than 16 MB and a tenth above the early level.
-if [ "$final" -gt $(( baseline + baseline / 10 )) ] && [ "$final" -gt $(( baseline + 16384 )) ]; then
+# Growth: more than 8 MB and a tenth above the early level.
+if [ "$final" -gt $(( baseline + baseline / 10 )) ] && [ "$final" -gt $(( baseline + 8192 )) ]; then
   echo "resident memory grew from $((baseline / 1024)) MB to $((final / 1024)) MB" >&2
   result=fail
 fi

@@ -20,6 +20,15 @@ namespace platform::canvas {
 namespace {
 
 constexpr std::uint32_t RgbMask = 0x00FFFFFFu;
+// Marks a pixel of a turned picture that its draw leaves out (see TurnedPicture).
+constexpr std::uint32_t LeftOut = 0xFF000000u;
+
+// Which source pixels a picture draw skips.
+enum class Key {
+  None,      // none
+  Black,     // pure black (the colour key)
+  LeftOut,   // those marked LeftOut
+};
 
 int clampChannel(int value) { return std::clamp(value, 0, 255); }
 
@@ -133,7 +142,7 @@ AVX2_FUNCTION int addRun8(std::uint32_t* p, int n, __m128i amountQuad) {
   return i;
 }
 
-template <BlendMode Mode, bool Bright, bool Transparent>
+template <BlendMode Mode, bool Bright, Key Skip>
 AVX2_FUNCTION int pictureRun8(std::uint32_t* dst, const std::uint32_t* src, int n, __m128i brightLanes,
                               __m128i strengthLanes, __m128i keepLanes) {
   const __m256i bright = both(brightLanes);
@@ -142,7 +151,7 @@ AVX2_FUNCTION int pictureRun8(std::uint32_t* dst, const std::uint32_t* src, int 
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i source = load8(src + i);
-    const __m256i below = Mode != BlendMode::None || Transparent ? load8(dst + i) : _mm256_setzero_si256();
+    const __m256i below = Mode != BlendMode::None || Skip != Key::None ? load8(dst + i) : _mm256_setzero_si256();
     __m256i low = lowLanes8(source);
     __m256i high = highLanes8(source);
     if constexpr (Bright) {
@@ -164,8 +173,9 @@ AVX2_FUNCTION int pictureRun8(std::uint32_t* dst, const std::uint32_t* src, int 
     } else {
       out = source;
     }
-    if constexpr (Transparent) {
-      const __m256i key = _mm256_cmpeq_epi32(source, _mm256_setzero_si256());
+    if constexpr (Skip != Key::None) {
+      const __m256i key = Skip == Key::Black ? _mm256_cmpeq_epi32(source, _mm256_setzero_si256())
+                                             : _mm256_srai_epi32(source, 31);
       out = _mm256_blendv_epi8(out, below, key);
     }
     store8(dst + i, out);
@@ -314,7 +324,7 @@ struct PictureInk {
 
 #if defined(__SSE2__)
 // Four source pixels painted over four pixels below.
-template <BlendMode Mode, bool Bright, bool Transparent>
+template <BlendMode Mode, bool Bright, Key Skip>
 inline __m128i paintQuad(__m128i source, __m128i below, __m128i brightLanes, __m128i strength, __m128i keep) {
   __m128i low = lowLanes(source);
   __m128i high = highLanes(source);
@@ -336,17 +346,18 @@ inline __m128i paintQuad(__m128i source, __m128i below, __m128i brightLanes, __m
   } else {
     out = source;
   }
-  if constexpr (Transparent) {
-    const __m128i key = _mm_cmpeq_epi32(source, _mm_setzero_si128());
+  if constexpr (Skip != Key::None) {
+    const __m128i key =
+        Skip == Key::Black ? _mm_cmpeq_epi32(source, _mm_setzero_si128()) : _mm_srai_epi32(source, 31);
     out = _mm_or_si128(_mm_and_si128(key, below), _mm_andnot_si128(key, out));
   }
   return out;
 }
 #endif
 
-// n pixels of src over dst. Transparent: source pixels of pure black are
-// skipped (judged before brightness).
-template <BlendMode Mode, bool Bright, bool Transparent>
+// n pixels of src over dst, skipping what the key says (judged before
+// brightness).
+template <BlendMode Mode, bool Bright, Key Skip>
 void paintPictureRun(std::uint32_t* dst, const std::uint32_t* src, int n, const PictureInk& ink) {
   int i = 0;
 #if defined(__SSE2__)
@@ -355,17 +366,18 @@ void paintPictureRun(std::uint32_t* dst, const std::uint32_t* src, int n, const 
     const __m128i strength = allLanes(ink.strength);
     const __m128i keep = allLanes(ink.keep);
 #if defined(CANVAS_AVX2)
-    if (n >= 8 && haveAvx2()) i = pictureRun8<Mode, Bright, Transparent>(dst, src, n, brightLanes, strength, keep);
+    if (n >= 8 && haveAvx2()) i = pictureRun8<Mode, Bright, Skip>(dst, src, n, brightLanes, strength, keep);
 #endif
     for (; i + VectorPixels <= n; i += VectorPixels) {
-      const __m128i below = Mode != BlendMode::None || Transparent ? load4(dst + i) : _mm_setzero_si128();
-      store4(dst + i, paintQuad<Mode, Bright, Transparent>(load4(src + i), below, brightLanes, strength, keep));
+      const __m128i below = Mode != BlendMode::None || Skip != Key::None ? load4(dst + i) : _mm_setzero_si128();
+      store4(dst + i, paintQuad<Mode, Bright, Skip>(load4(src + i), below, brightLanes, strength, keep));
     }
   }
 #endif
   for (; i < n; ++i) {
     const std::uint32_t pixel = src[i];
-    if (Transparent && pixel == 0) continue;
+    if (Skip == Key::Black && pixel == 0) continue;
+    if (Skip == Key::LeftOut && (pixel & LeftOut) != 0) continue;
     const std::uint32_t colour = Bright ? ink.bright.apply(pixel) : pixel & RgbMask;
     if constexpr (Mode == BlendMode::Alpha) {
       dst[i] = alphaBlend(dst[i], colour, ink.strength);
@@ -379,10 +391,19 @@ void paintPictureRun(std::uint32_t* dst, const std::uint32_t* src, int n, const 
 
 using PictureRun = void (*)(std::uint32_t*, const std::uint32_t*, int, const PictureInk&);
 
+template <BlendMode Mode, bool Bright>
+PictureRun pictureRunFor(Key skip) {
+  switch (skip) {
+    case Key::Black: return paintPictureRun<Mode, Bright, Key::Black>;
+    case Key::LeftOut: return paintPictureRun<Mode, Bright, Key::LeftOut>;
+    case Key::None:
+    default: return paintPictureRun<Mode, Bright, Key::None>;
+  }
+}
+
 template <BlendMode Mode>
-PictureRun pictureRunFor(bool bright, bool transparent) {
-  if (bright) return transparent ? paintPictureRun<Mode, true, true> : paintPictureRun<Mode, true, false>;
-  return transparent ? paintPictureRun<Mode, false, true> : paintPictureRun<Mode, false, false>;
+PictureRun pictureRunFor(bool bright, Key skip) {
+  return bright ? pictureRunFor<Mode, true>(skip) : pictureRunFor<Mode, false>(skip);
 }
 
 // The row painter of a picture drawing call.
@@ -390,13 +411,13 @@ struct PicturePainter {
   PictureInk ink;
   PictureRun run;
 
-  PicturePainter(const DrawState& state, bool transparent) : ink(state) {
+  PicturePainter(const DrawState& state, Key skip) : ink(state) {
     const bool bright = !ink.bright.full;
     switch (state.blendMode) {
-      case BlendMode::Alpha: run = pictureRunFor<BlendMode::Alpha>(bright, transparent); break;
-      case BlendMode::Add: run = pictureRunFor<BlendMode::Add>(bright, transparent); break;
+      case BlendMode::Alpha: run = pictureRunFor<BlendMode::Alpha>(bright, skip); break;
+      case BlendMode::Add: run = pictureRunFor<BlendMode::Add>(bright, skip); break;
       case BlendMode::None:
-      default: run = pictureRunFor<BlendMode::None>(bright, transparent); break;
+      default: run = pictureRunFor<BlendMode::None>(bright, skip); break;
     }
   }
   void operator()(std::uint32_t* dst, const std::uint32_t* src, int n) const { run(dst, src, n, ink); }
@@ -770,23 +791,42 @@ void drawImage(Surface& surface, const DrawState& state, int x, int y, const Sur
   const long long right = std::min<long long>(surface.width, static_cast<long long>(x) + image.width);
   const long long bottom = std::min<long long>(surface.height, static_cast<long long>(y) + image.height);
   if (left >= right || top >= bottom) return;
-  const PicturePainter paint(state, transparent);
+  const PicturePainter paint(state, transparent ? Key::Black : Key::None);
   const int n = static_cast<int>(right - left);
   for (long long sy = top; sy < bottom; ++sy) {
     paint(surface.row(static_cast<int>(sy)) + left, image.row(static_cast<int>(sy - y)) + (left - x), n);
   }
 }
 
-void drawImageTransformed(Surface& surface, const DrawState& state, int x, int y, int pivotX, int pivotY,
-                          double scaleX, double scaleY, double angle, const Surface& image, bool transparent,
-                          bool mirrored) {
-  if (image.width <= 0 || image.height <= 0) return;
-  if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || !std::isfinite(angle)) return;
-  if (scaleX == 0.0 || scaleY == 0.0) return;
-  const double c = std::cos(angle);
-  const double s = std::sin(angle);
+namespace {
 
-  // Bounding box of the turned picture on the surface.
+// How a turned draw at (x, y) maps destination pixels into the picture, and
+// which destination pixels it covers before clipping.
+struct TurnedFrame {
+  int x, y;
+  int pivotX, pivotY;
+  double scaleX, scaleY;
+  double c, s;
+  double stepU, stepV;  // the point in the picture per destination column
+  double firstX, lastX, firstY, lastY;  // pixels whose centres lie in the turned box
+};
+
+bool turnedFrame(int x, int y, int pivotX, int pivotY, double scaleX, double scaleY, double angle,
+                 const Surface& image, TurnedFrame& f) {
+  if (image.width <= 0 || image.height <= 0) return false;
+  if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || !std::isfinite(angle)) return false;
+  if (scaleX == 0.0 || scaleY == 0.0) return false;
+  f.x = x;
+  f.y = y;
+  f.pivotX = pivotX;
+  f.pivotY = pivotY;
+  f.scaleX = scaleX;
+  f.scaleY = scaleY;
+  f.c = std::cos(angle);
+  f.s = std::sin(angle);
+  const double c = f.c;
+  const double s = f.s;
+  // Bounding box of the turned picture.
   const double us[2] = {-static_cast<double>(pivotX), static_cast<double>(image.width) - pivotX};
   const double vs[2] = {-static_cast<double>(pivotY), static_cast<double>(image.height) - pivotY};
   double minX = HUGE_VAL, maxX = -HUGE_VAL, minY = HUGE_VAL, maxY = -HUGE_VAL;
@@ -802,95 +842,156 @@ void drawImageTransformed(Surface& surface, const DrawState& state, int x, int y
       maxY = std::max(maxY, Y);
     }
   }
-  // Pixels whose centres lie in the box, clipped to the surface.
-  const double firstX = std::max(std::ceil(minX - 0.5), 0.0);
-  const double lastX = std::min(std::floor(maxX - 0.5), static_cast<double>(surface.width - 1));
-  const double firstY = std::max(std::ceil(minY - 0.5), 0.0);
-  const double lastY = std::min(std::floor(maxY - 0.5), static_cast<double>(surface.height - 1));
-  if (!(firstX <= lastX) || !(firstY <= lastY)) return;
-  const int x0 = static_cast<int>(firstX);
-  const int x1 = static_cast<int>(lastX);
-  const int y0 = static_cast<int>(firstY);
-  const int y1 = static_cast<int>(lastY);
-  const int n = x1 - x0 + 1;
+  f.firstX = std::ceil(minX - 0.5);
+  f.lastX = std::floor(maxX - 0.5);
+  f.firstY = std::ceil(minY - 0.5);
+  f.lastY = std::floor(maxY - 0.5);
+  f.stepU = c / scaleX;
+  f.stepV = -s / scaleY;
+  return true;
+}
 
-  const PicturePainter paint(state, transparent);
-  const double width = image.width;
-  const double height = image.height;
-  // The point in the picture moves by a fixed step per destination column.
-  const double stepU = c / scaleX;
-  const double stepV = -s / scaleY;
-  // Each row's sampled pixels are gathered here and painted as a run.
+// Samples destination row Y from column x0 on, n columns: calls
+// take(k, pixels, count) for each stretch of columns x0 + k... that lands
+// inside the picture, with the picture's pixels there.
+template <typename Take>
+void sampleTurnedRow(const TurnedFrame& f, const Surface& image, bool mirrored, int Y, int x0, int n, Take take) {
   constexpr int Chunk = 256;
   std::uint32_t gathered[Chunk];
-  for (int Y = y0; Y <= y1; ++Y) {
-    const double dy = Y + 0.5 - y;
-    const double dx0 = x0 + 0.5 - x;
-    // Turn back by the angle, undo the scale, step back from the pivot.
-    const double rowU = pivotX + (c * dx0 + s * dy) / scaleX;
-    const double rowV = pivotY + (-s * dx0 + c * dy) / scaleY;
-    const auto u = [&](int k) { return rowU + k * stepU; };
-    const auto v = [&](int k) { return rowV + k * stepV; };
-    std::uint32_t* row = surface.row(Y) + x0;
-    if (!std::isfinite(rowU) || !std::isfinite(rowV) || !std::isfinite(stepU) || !std::isfinite(stepV)) {
-      // Extreme scales: pixel by pixel, skipping what falls outside.
-      for (int k = 0; k < n; ++k) {
-        const double pu = u(k);
-        const double pv = v(k);
-        if (!(pu >= 0.0 && pu < width && pv >= 0.0 && pv < height)) continue;
-        int column = static_cast<int>(pu);
-        if (mirrored) column = image.width - 1 - column;
-        gathered[0] = image.at(column, static_cast<int>(pv));
-        paint(row + k, gathered, 1);
-      }
-      continue;
+  const double width = image.width;
+  const double height = image.height;
+  const double dy = Y + 0.5 - f.y;
+  const double dx0 = x0 + 0.5 - f.x;
+  // Turn back by the angle, undo the scale, step back from the pivot.
+  const double rowU = f.pivotX + (f.c * dx0 + f.s * dy) / f.scaleX;
+  const double rowV = f.pivotY + (-f.s * dx0 + f.c * dy) / f.scaleY;
+  const double stepU = f.stepU;
+  const double stepV = f.stepV;
+  const auto u = [&](int k) { return rowU + k * stepU; };
+  const auto v = [&](int k) { return rowV + k * stepV; };
+  if (!std::isfinite(rowU) || !std::isfinite(rowV) || !std::isfinite(stepU) || !std::isfinite(stepV)) {
+    // Extreme scales: pixel by pixel, skipping what falls outside.
+    for (int k = 0; k < n; ++k) {
+      const double pu = u(k);
+      const double pv = v(k);
+      if (!(pu >= 0.0 && pu < width && pv >= 0.0 && pv < height)) continue;
+      int column = static_cast<int>(pu);
+      if (mirrored) column = image.width - 1 - column;
+      gathered[0] = image.at(column, static_cast<int>(pv));
+      take(k, gathered, 1);
     }
-    // Each coordinate moves one way along the row (rounding never turns a
-    // step back), so the columns that sample inside the picture are one
-    // stretch.
-    int uFirst = 0, uEnd = 0, vFirst = 0, vEnd = 0;
-    insideInterval(n, stepU, 0.0, width, u, uFirst, uEnd);
-    insideInterval(n, stepV, 0.0, height, v, vFirst, vEnd);
-    const int first = std::max(uFirst, vFirst);
-    const int end = std::min(uEnd, vEnd);
-    if (first >= end) continue;
-    const WholeSteps column = wholeSteps(rowU, stepU, first, end);
-    const WholeSteps line = wholeSteps(rowV, stepV, first, end);
-    if (column.exact && line.exact) {
-      // A quarter turn, a mirror or no turn at all: the samples walk the
-      // picture by whole pixels.
-      long long columnAt = column.base + first * column.step;
-      long long columnStep = column.step;
-      if (mirrored) {
-        columnAt = image.width - 1 - columnAt;
-        columnStep = -columnStep;
-      }
-      const std::uint32_t* from = image.row(static_cast<int>(line.base + first * line.step)) + columnAt;
-      const long long stride = line.step * image.width + columnStep;
-      if (stride == 1) {
-        paint(row + first, from, end - first);
-        continue;
-      }
-      for (int k = first; k < end; k += Chunk) {
-        const int count = std::min(Chunk, end - k);
-        for (int j = 0; j < count; ++j, from += stride) gathered[j] = *from;
-        paint(row + k, gathered, count);
-      }
-      continue;
+    return;
+  }
+  // Each coordinate moves one way along the row (rounding never turns a
+  // step back), so the columns that sample inside the picture are one
+  // stretch.
+  int uFirst = 0, uEnd = 0, vFirst = 0, vEnd = 0;
+  insideInterval(n, stepU, 0.0, width, u, uFirst, uEnd);
+  insideInterval(n, stepV, 0.0, height, v, vFirst, vEnd);
+  const int first = std::max(uFirst, vFirst);
+  const int end = std::min(uEnd, vEnd);
+  if (first >= end) return;
+  const WholeSteps column = wholeSteps(rowU, stepU, first, end);
+  const WholeSteps line = wholeSteps(rowV, stepV, first, end);
+  if (column.exact && line.exact) {
+    // A quarter turn, a mirror or no turn at all: the samples walk the
+    // picture by whole pixels.
+    long long columnAt = column.base + first * column.step;
+    long long columnStep = column.step;
+    if (mirrored) {
+      columnAt = image.width - 1 - columnAt;
+      columnStep = -columnStep;
     }
-    // Scaled along one axis (the impact sprite): whichever axis walks whole
-    // pixels is stepped, the other sampled.
+    const std::uint32_t* from = image.row(static_cast<int>(line.base + first * line.step)) + columnAt;
+    const long long stride = line.step * image.width + columnStep;
+    if (stride == 1) {
+      take(first, from, end - first);
+      return;
+    }
     for (int k = first; k < end; k += Chunk) {
       const int count = std::min(Chunk, end - k);
-      for (int j = 0; j < count; ++j) {
-        const int at = k + j;
-        int columnAt = column.exact ? static_cast<int>(column.base + at * column.step) : static_cast<int>(u(at));
-        if (mirrored) columnAt = image.width - 1 - columnAt;
-        const int lineAt = line.exact ? static_cast<int>(line.base + at * line.step) : static_cast<int>(v(at));
-        gathered[j] = image.at(columnAt, lineAt);
-      }
-      paint(row + k, gathered, count);
+      for (int j = 0; j < count; ++j, from += stride) gathered[j] = *from;
+      take(k, gathered, count);
     }
+    return;
+  }
+  // Scaled along one axis (the impact sprite): whichever axis walks whole
+  // pixels is stepped, the other sampled.
+  for (int k = first; k < end; k += Chunk) {
+    const int count = std::min(Chunk, end - k);
+    for (int j = 0; j < count; ++j) {
+      const int at = k + j;
+      int columnAt = column.exact ? static_cast<int>(column.base + at * column.step) : static_cast<int>(u(at));
+      if (mirrored) columnAt = image.width - 1 - columnAt;
+      const int lineAt = line.exact ? static_cast<int>(line.base + at * line.step) : static_cast<int>(v(at));
+      gathered[j] = image.at(columnAt, lineAt);
+    }
+    take(k, gathered, count);
+  }
+}
+
+// Largest turned picture kept, in pixels.
+constexpr double MaxTurnedPixels = 256.0 * 256.0;
+
+}  // namespace
+
+void drawImageTransformed(Surface& surface, const DrawState& state, int x, int y, int pivotX, int pivotY,
+                          double scaleX, double scaleY, double angle, const Surface& image, bool transparent,
+                          bool mirrored, TurnedPicture* kept) {
+  TurnedFrame f;
+  if (!turnedFrame(x, y, pivotX, pivotY, scaleX, scaleY, angle, image, f)) return;
+
+  if (kept != nullptr && f.firstX <= f.lastX && f.firstY <= f.lastY) {
+    const double left = f.firstX - x;
+    const double top = f.firstY - y;
+    const double columns = f.lastX - f.firstX + 1;
+    const double rows = f.lastY - f.firstY + 1;
+    if (!kept->made && columns * rows <= MaxTurnedPixels) {
+      // Sampled once over the whole box; what is not drawn is marked.
+      kept->made = true;
+      kept->left = left;
+      kept->top = top;
+      kept->pixels = Surface(static_cast<int>(columns), static_cast<int>(rows));
+      std::fill(kept->pixels.pixels.begin(), kept->pixels.pixels.end(), LeftOut);
+      for (int r = 0; r < kept->pixels.height; ++r) {
+        std::uint32_t* out = kept->pixels.row(r);
+        sampleTurnedRow(f, image, mirrored, static_cast<int>(f.firstY) + r, static_cast<int>(f.firstX),
+                        kept->pixels.width, [&](int k, const std::uint32_t* pixels, int count) {
+                          for (int j = 0; j < count; ++j) {
+                            out[k + j] = transparent && pixels[j] == 0 ? LeftOut : pixels[j] & RgbMask;
+                          }
+                        });
+      }
+    }
+    // The samples of each pixel depend only on its offset from (x, y) and on
+    // where its row starts; a row cut at the surface's left edge starts
+    // elsewhere, so those draws sample afresh.
+    if (kept->made && kept->left == left && kept->top == top && f.firstX >= 0) {
+      const PicturePainter paint(state, Key::LeftOut);
+      const int x0 = static_cast<int>(f.firstX);
+      const int width = std::min(kept->pixels.width, surface.width - x0);
+      for (int r = 0; r < kept->pixels.height && width > 0; ++r) {
+        const double Y = f.firstY + r;
+        if (Y < 0 || Y >= surface.height) continue;
+        paint(surface.row(static_cast<int>(Y)) + x0, kept->pixels.row(r), width);
+      }
+      return;
+    }
+  }
+
+  // Pixels whose centres lie in the box, clipped to the surface.
+  const double firstX = std::max(f.firstX, 0.0);
+  const double lastX = std::min(f.lastX, static_cast<double>(surface.width - 1));
+  const double firstY = std::max(f.firstY, 0.0);
+  const double lastY = std::min(f.lastY, static_cast<double>(surface.height - 1));
+  if (!(firstX <= lastX) || !(firstY <= lastY)) return;
+  const int x0 = static_cast<int>(firstX);
+  const int n = static_cast<int>(lastX) - x0 + 1;
+  const PicturePainter paint(state, transparent ? Key::Black : Key::None);
+  for (int Y = static_cast<int>(firstY); Y <= static_cast<int>(lastY); ++Y) {
+    std::uint32_t* row = surface.row(Y) + x0;
+    sampleTurnedRow(f, image, mirrored, Y, x0, n,
+                    [&](int k, const std::uint32_t* pixels, int count) { paint(row + k, pixels, count); });
   }
 }
 
@@ -901,18 +1002,29 @@ PreparedText prepareText(const TextMask& mask) {
   out.height = mask.height;
   const int w = mask.width + 2;
   const int h = mask.height + 2;
-  out.cells.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  // Each pixel of the mask and its border: 0 nothing, 1 edge, 2 ink.
+  std::vector<std::uint8_t> cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
   for (int my = 0; my < mask.height; ++my) {
     for (int mx = 0; mx < mask.width; ++mx) {
       if (mask.ink[static_cast<std::size_t>(my) * mask.width + mx] == 0) continue;
       // Ink at cell (mx + 1, my + 1); its eight neighbours are edge unless ink.
       for (int ny = my; ny <= my + 2; ++ny) {
         for (int nx = mx; nx <= mx + 2; ++nx) {
-          std::uint8_t& cell = out.cells[static_cast<std::size_t>(ny) * w + nx];
+          std::uint8_t& cell = cells[static_cast<std::size_t>(ny) * w + nx];
           if (cell == 0) cell = 1;
         }
       }
-      out.cells[static_cast<std::size_t>(my + 1) * w + mx + 1] = 2;
+      cells[static_cast<std::size_t>(my + 1) * w + mx + 1] = 2;
+    }
+  }
+  for (int row = 0; row < h; ++row) {
+    const std::uint8_t* line = cells.data() + static_cast<std::size_t>(row) * w;
+    for (int column = 0; column < w;) {
+      const std::uint8_t kind = line[column];
+      int end = column + 1;
+      while (end < w && line[end] == kind) ++end;
+      if (kind != 0) out.runs.push_back({row, column, end - column, kind == 2});
+      column = end;
     }
   }
   return out;
@@ -924,23 +1036,14 @@ void drawPreparedText(Surface& surface, const DrawState& state, int x, int y, co
   const Brightness bright(state);
   const Ink ink = makeInk(bright.apply(colour), state.blendStrength, state.blendMode);
   const Ink edge = makeInk(bright.apply(edgeColour), state.blendStrength, state.blendMode);
-  const int w = text.width + 2;
-  const int margin = edged ? 1 : 0;
-  // The cells on the surface, clipped.
-  const long long firstX = std::max<long long>(static_cast<long long>(x) - margin, 0);
-  const long long endX = std::min<long long>(static_cast<long long>(x) + text.width + margin, surface.width);
-  const long long firstY = std::max<long long>(static_cast<long long>(y) - margin, 0);
-  const long long endY = std::min<long long>(static_cast<long long>(y) + text.height + margin, surface.height);
-  if (firstX >= endX || firstY >= endY) return;
   withMode(state.blendMode, [&](auto mode) {
     constexpr BlendMode M = decltype(mode)::value;
-    for (long long sy = firstY; sy < endY; ++sy) {
-      const std::uint8_t* cells = text.cells.data() + static_cast<std::size_t>(sy - y + 1) * w + (firstX - x + 1);
-      std::uint32_t* row = surface.row(static_cast<int>(sy)) + firstX;
-      for (long long i = 0; i < endX - firstX; ++i) {
-        if (cells[i] == 2) plot<M>(row[i], ink);
-        else if (cells[i] == 1 && edged) plot<M>(row[i], edge);
-      }
+    for (const PreparedText::Run& run : text.runs) {
+      if (!run.ink && !edged) continue;
+      // Every pixel lies in one run, so each is painted once.
+      const long long sy = static_cast<long long>(y) - 1 + run.row;
+      const long long sx = static_cast<long long>(x) - 1 + run.column;
+      paintSpan<M>(surface, run.ink ? ink : edge, sy, sx, sx + run.length);
     }
   });
 }

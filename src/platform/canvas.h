@@ -75,9 +75,19 @@ struct TextMask {
 // of a one-pixel border around it is ink, edge (8-neighbour-adjacent to ink
 // but not ink) or nothing.
 struct PreparedText {
-  int width = 0;  // of the mask; the cells cover (width + 2) x (height + 2)
+  // Pixels of one kind next to each other on a row: columns column to
+  // column + length - 1 of row, counted from mask pixel (-1, -1).
+  struct Run {
+    int row;
+    int column;
+    int length;
+    bool ink;  // else edge
+  };
+  int width = 0;  // of the mask
   int height = 0;
-  std::vector<std::uint8_t> cells;  // row by row from mask pixel (-1, -1): 0 nothing, 1 edge, 2 ink
+  std::vector<Run> runs;
+
+  std::size_t bytes() const { return runs.size() * sizeof(Run); }
 };
 
 PreparedText prepareText(const TextMask& mask);
@@ -133,9 +143,21 @@ void drawImage(Surface& surface, const DrawState& state, int x, int y, const Sur
 // bounding box maps its centre back into the picture and takes the pixel the
 // point falls in (nearest-pixel sampling), so quarter turns and mirrors move
 // whole pixels. A zero or non-finite scale or angle draws nothing.
+//
+// kept, when given, holds what a draw of the same picture with the same
+// pivot, scales, angle, transparency and mirroring worked out before (empty
+// at first): the sampled pixels, filled by the first draw and used by later
+// ones wherever they give the very same pixels. The picture must not have
+// changed since.
+struct TurnedPicture {
+  bool made = false;
+  double left = 0;  // where the pixels start, from the drawing point
+  double top = 0;
+  Surface pixels;   // the samples; 0xFF000000 where nothing is drawn
+};
 void drawImageTransformed(Surface& surface, const DrawState& state, int x, int y, int pivotX, int pivotY,
                           double scaleX, double scaleY, double angle, const Surface& image, bool transparent,
-                          bool mirrored);
+                          bool mirrored, TurnedPicture* kept = nullptr);
 
 // Ink of the mask in colour with the mask's top-left at (x, y). Edged: first
 // the edge colour on every pixel 8-neighbour-adjacent to ink that is not ink

@@ -18,6 +18,9 @@ DrawState& drawState();
 
 // The picture of an image handle; nullptr for a bad handle.
 const Surface* findImage(ImageHandle image);
+// Drops the turned pictures kept for drawing that image turned (draw.cpp):
+// called when its pixels change or it is deleted. A negative handle: all.
+void forgetTurnedPictures(ImageHandle image);
 
 // Renders UTF-8 text in the game's face at pixelSize, without antialiasing.
 // false, with out left empty, when there is nothing to draw: empty text, or

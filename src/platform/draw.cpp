@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <unordered_map>
 
 #include "platform/canvas.h"
 #include "platform/canvas_hooks.h"
@@ -77,9 +79,65 @@ void trimIncompleteUtf8(char* text, std::size_t length) {
   if (length - (start - 1) < needed) text[start - 1] = '\0';
 }
 
+// Pictures drawn turned, kept by image and drawing parameters: the game
+// turns its few pictures the same few ways every frame (gates, boosters,
+// the impact sprite shrinking in ten steps). Past this many bytes the store
+// starts again empty.
+constexpr std::size_t MaxTurnedBytes = 4u << 20;
+
+struct TurnKey {
+  ImageHandle image;
+  int pivotX, pivotY;
+  double scaleX, scaleY, angle;
+  bool transparent, mirrored;
+
+  bool operator==(const TurnKey& o) const {
+    return image == o.image && pivotX == o.pivotX && pivotY == o.pivotY && sameBits(scaleX, o.scaleX) &&
+           sameBits(scaleY, o.scaleY) && sameBits(angle, o.angle) && transparent == o.transparent &&
+           mirrored == o.mirrored;
+  }
+  static bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+};
+
+struct TurnKeyHash {
+  std::size_t operator()(const TurnKey& k) const {
+    std::size_t h = std::hash<int>()(k.image);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<int>()(k.pivotX));
+    mix(std::hash<int>()(k.pivotY));
+    mix(std::hash<double>()(k.scaleX));
+    mix(std::hash<double>()(k.scaleY));
+    mix(std::hash<double>()(k.angle));
+    mix(static_cast<std::size_t>(k.transparent) * 2 + static_cast<std::size_t>(k.mirrored));
+    return h;
+  }
+};
+
+struct TurnedStore {
+  std::unordered_map<TurnKey, canvas::TurnedPicture, TurnKeyHash> pictures;
+  std::size_t bytes = 0;
+};
+TurnedStore turned;
+
 }  // namespace
 
 namespace canvas {
+void forgetTurnedPictures(ImageHandle image) {
+  if (image < 0) {
+    turned.pictures.clear();
+    turned.bytes = 0;
+    return;
+  }
+  for (auto it = turned.pictures.begin(); it != turned.pictures.end();) {
+    if (it->first.image == image) {
+      turned.bytes -= it->second.pixels.pixels.size() * sizeof(std::uint32_t);
+      it = turned.pictures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 Surface& screen() {
   paintLayers();
   return drawScreen;
@@ -147,8 +205,17 @@ void drawImageRotatedXY(int x, int y, int pivotX, int pivotY, double scaleX, dou
                         ImageHandle image, bool transparent, bool mirrored) {
   const canvas::Surface* picture = canvas::findImage(image);
   if (picture == nullptr) return;
+  const TurnKey key{image, pivotX, pivotY, scaleX, scaleY, angle, transparent, mirrored};
+  auto found = turned.pictures.find(key);
+  if (found == turned.pictures.end()) {
+    if (turned.bytes > MaxTurnedBytes) canvas::forgetTurnedPictures(-1);
+    found = turned.pictures.emplace(key, canvas::TurnedPicture{}).first;
+  }
+  canvas::TurnedPicture& kept = found->second;
+  const bool wasMade = kept.made;
   canvas::drawImageTransformed(canvas::screen(), canvas::drawState(), x, y, pivotX, pivotY, scaleX, scaleY, angle,
-                               *picture, transparent, mirrored);
+                               *picture, transparent, mirrored, &kept);
+  if (!wasMade && kept.made) turned.bytes += kept.pixels.pixels.size() * sizeof(std::uint32_t);
 }
 
 void drawText(int x, int y, const char* utf8, Colour colour, Colour edgeColour) {

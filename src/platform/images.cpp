@@ -64,7 +64,10 @@ void imagesStop() {
 
 }  // namespace internal
 
-void deleteAllImages() { table.images.clear(); }
+void deleteAllImages() {
+  table.images.clear();
+  canvas::forgetTurnedPictures(-1);
+}
 
 namespace {
 
@@ -116,10 +119,14 @@ int captureDrawScreen(int x1, int y1, int x2, int y2, ImageHandle image) {
   canvas::Surface* target = find(image);
   if (target == nullptr) return -1;
   canvas::copyRect(canvas::screen(), x1, y1, x2, y2, *target);
+  canvas::forgetTurnedPictures(image);
   return 0;
 }
 
-void deleteImage(ImageHandle image) { table.images.erase(image); }
+void deleteImage(ImageHandle image) {
+  table.images.erase(image);
+  canvas::forgetTurnedPictures(image);
+}
 
 bool imageSize(ImageHandle image, int& width, int& height) {
   const canvas::Surface* surface = find(image);

@@ -18,9 +18,9 @@ namespace {
 constexpr const char* FontPath = "/usr/share/fonts/opentype/unifont/unifont_jp.otf";
 
 // Texts already drawn stay ready to draw: every text of the game is fixed
-// or made of digits, so a few dozen cover all it shows. Past this many mask
-// cells (bytes) the store starts again empty, so odd texts cannot pile up.
-constexpr std::size_t MaxPreparedCells = 4u << 20;
+// or made of digits, so a few dozen cover all it shows. Past this many bytes
+// the store starts again empty, so odd texts cannot pile up.
+constexpr std::size_t MaxPreparedBytes = 4u << 20;
 
 struct TextSystem {
   bool started = false;
@@ -29,7 +29,7 @@ struct TextSystem {
   std::map<int, TTF_Font*> fonts;
   // By pixel size and text.
   std::unordered_map<std::string, canvas::PreparedText> prepared;
-  std::size_t preparedCells = 0;
+  std::size_t preparedBytes = 0;
 };
 
 TextSystem text;
@@ -49,7 +49,7 @@ void closeFonts() {
   }
   text.fonts.clear();
   text.prepared.clear();
-  text.preparedCells = 0;
+  text.preparedBytes = 0;
 }
 
 }  // namespace
@@ -109,11 +109,11 @@ const PreparedText* preparedText(const char* utf8, int pixelSize) {
   TextMask mask;
   if (!renderText(utf8, pixelSize, mask)) return nullptr;
   PreparedText prepared = prepareText(mask);
-  if (text.preparedCells + prepared.cells.size() > MaxPreparedCells) {
+  if (text.preparedBytes + prepared.bytes() > MaxPreparedBytes) {
     text.prepared.clear();
-    text.preparedCells = 0;
+    text.preparedBytes = 0;
   }
-  text.preparedCells += prepared.cells.size();
+  text.preparedBytes += prepared.bytes();
   return &text.prepared.emplace(std::move(key), std::move(prepared)).first->second;
 }
 

@@ -172,6 +172,36 @@ TEST(CanvasFastPaths, TurnedScaledAndMirroredPictures) {
   });
 }
 
+// A turned picture kept from its first draw gives the same pixels as turning
+// the picture afresh wherever it is drawn again: partly off any edge too.
+TEST(CanvasFastPaths, KeptTurnedPicturesDrawLikeFreshOnes) {
+  const double angles[] = {0, 1.570796, 3 * 1.570796, 3.141592, 4.712388, 0.3};
+  for (int c = 0; c < 120; ++c) {
+    SCOPED_TRACE("case " + std::to_string(c));
+    Draws d(static_cast<std::uint32_t>(c + 5000));
+    const Surface image = d.picture();
+    const int pivotX = d.between(-5, image.width + 5), pivotY = d.between(-5, image.height + 5);
+    const double scaleX = d.coin() ? 1.0 : d.between(1, 20) / 10.0;
+    const double scaleY = d.coin() ? 1.0 : d.between(1, 9) / 10.0;
+    const double angle = angles[d.between(0, 5)];
+    const bool transparent = d.coin(), mirrored = d.coin();
+    TurnedPicture kept;
+    for (int draw = 0; draw < 6; ++draw) {
+      const DrawState state = d.state();
+      Surface fast = d.surface(67, 45);
+      Surface plain = fast;
+      const int x = coordinate(d, fast.width), y = coordinate(d, fast.height);
+      drawImageTransformed(fast, state, x, y, pivotX, pivotY, scaleX, scaleY, angle, image, transparent, mirrored,
+                           &kept);
+      canvas_reference::drawImageTransformed(plain, state, x, y, pivotX, pivotY, scaleX, scaleY, angle, image,
+                                             transparent, mirrored);
+      expectSame(fast, plain, "draw " + std::to_string(draw) + " at (" + std::to_string(x) + ", " +
+                                  std::to_string(y) + ")");
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
 TEST(CanvasFastPaths, TextMasks) {
   compare("text", 200, [](Draws& d, Surface& s, bool fast) {
     const DrawState state = d.state();
@@ -252,6 +282,40 @@ TEST_F(ScreenLayers, LayeredBoxesMixedWithOtherDrawsMatchDrawingEachAtOnce) {
   }
   platform::setDrawBrightness(255, 255, 255);
   platform::setBlendMode(BlendMode::None, 255);
+}
+
+// The screen keeps turned pictures between draws; a picture whose pixels
+// change is turned afresh.
+TEST_F(ScreenLayers, ATurnedPictureFollowsItsImageWhenItChanges) {
+  const ImageHandle image = platform::makeScreenImage(8, 6);
+  ASSERT_NE(image, -1);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // A new picture for the image, taken from the screen.
+    Draws d(static_cast<std::uint32_t>(round + 77));
+    platform::clearScreen();
+    for (int i = 0; i < 48; ++i) platform::drawPixel(i % 8, i / 8, d.pixel());
+    ASSERT_EQ(platform::captureDrawScreen(0, 0, 8, 6, image), 0);
+    Surface picture(8, 6);
+    for (int i = 0; i < 48; ++i) picture.at(i % 8, i / 8) = platform::driver::screenPixel(i % 8, i / 8);
+
+    platform::clearScreen();
+    for (int k = 0; k < 4; ++k) platform::drawImageRotated(40 + 20 * k, 40, 1, 2, 1.0, 1.570796, image, true, k % 2);
+    Surface plain(ScreenWidth, ScreenHeight);
+    for (int k = 0; k < 4; ++k) {
+      canvas_reference::drawImageTransformed(plain, DrawState{}, 40 + 20 * k, 40, 1, 2, 1.0, 1.0, 1.570796, picture,
+                                             true, k % 2);
+    }
+    for (int y = 30; y < 60; ++y) {
+      for (int x = 30; x < 120; ++x) ASSERT_EQ(platform::driver::screenPixel(x, y), plain.at(x, y)) << x << "," << y;
+    }
+  }
+  platform::deleteImage(image);
+  platform::clearScreen();
+  platform::drawImageRotated(40, 40, 1, 2, 1.0, 1.570796, image, true, false);  // a bad handle draws nothing
+  for (int y = 30; y < 60; ++y) {
+    for (int x = 30; x < 60; ++x) ASSERT_EQ(platform::driver::screenPixel(x, y), 0u);
+  }
 }
 
 }  // namespace
