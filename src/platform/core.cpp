@@ -62,6 +62,7 @@ struct Core {
   bool text = false;
   bool sound = false;
   SDL_Window* window = nullptr;
+  bool pads = false;  // the pad subsystem started
   internal::Presenter presenter;
   PerformanceClock clock;
   std::unique_ptr<FramePacer> pacer;
@@ -73,6 +74,7 @@ void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
 void teardown() {
   if (core.window) internal::inputStop();
+  core.pads = false;
   if (core.sound) internal::soundStop();
   if (core.text) internal::textStop();
   if (core.images) internal::imagesStop();
@@ -89,6 +91,16 @@ void teardown() {
 // Shows the draw screen: over the whole window, or on a full screen as
 // large as it goes in whole pixels, the rest black.
 void showPicture() { core.presenter.show(internal::screenPixels()); }
+
+// Pads are looked for once the first picture is up: finding them scans the
+// system's devices, which the first frame need not wait for.
+void startPads() {
+  if (core.pads) return;
+  core.pads = true;
+  // No pad support is no reason not to play.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) internal::loadPadMappings(core.dataFolder, core.playerFolder);
+  internal::inputStart();  // takes the pad found plugged in
+}
 
 std::string inDataFolder(const char* name) {
   return core.dataFolder.empty() ? name : core.dataFolder + "/" + name;
@@ -114,8 +126,6 @@ bool openWindow() {
     return fail("the game is already running");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no display: ") + SDL_GetError());
   core.sdl = true;
-  // No pad support is no reason not to start.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) internal::loadPadMappings(core.dataFolder, core.playerFolder);
 
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (core.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -257,6 +267,7 @@ void presentFrame() {
   ++core.presented;
   if (!core.window) return;
   showPicture();
+  startPads();
   core.pacer->waitForNextFrame();
 }
 
