@@ -87,8 +87,30 @@ def stop(process, timeout=10):
         process.wait(timeout)
 
 
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong),
+                ("obdata", ctypes.c_void_p), ("f", ctypes.c_void_p * 6)]
+
+
+class ShmSegment(ctypes.Structure):
+    _fields_ = [("shmseg", ctypes.c_ulong), ("shmid", ctypes.c_int), ("shmaddr", ctypes.c_void_p),
+                ("readOnly", ctypes.c_int)]
+
+
+ZPIXMAP = 2
+COLOUR_PLANES = 0x00FFFFFF  # the padding byte of each 32-bit pixel reads as 0
+
+
 class Screen:
-    """Reads the root window's pixels straight from the X server."""
+    """Reads the root window's pixels straight from the X server: through
+    shared memory where the server offers it, so a look costs about a
+    millisecond and leaves the processor to the game being measured (a plain
+    XGetImage moves 1.2 MB through the socket each time)."""
 
     def __init__(self, display):
         self.xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
@@ -100,43 +122,92 @@ class Screen:
         x.XGetImage.restype = ctypes.c_void_p
         x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                 ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x.XFree.argtypes = [ctypes.c_void_p]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         x.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.connection = x.XOpenDisplay(display.encode())
         if not self.connection:
             raise Failure("cannot open the X display")
         self.root = x.XDefaultRootWindow(self.connection)
-        self.mask = None
-        self.mask_size = 0
+        self.black = None
+        self.shm = None
+        try:
+            self._open_shared()
+        except OSError:
+            self.shm = None
+
+    def _open_shared(self):
+        ext = ctypes.cdll.LoadLibrary("libXext.so.6")
+        libc = ctypes.CDLL(None, use_errno=True)
+        x = self.xlib
+        ext.XShmQueryExtension.argtypes = [ctypes.c_void_p]
+        if not ext.XShmQueryExtension(self.connection):
+            return
+        x.XDefaultScreen.argtypes = [ctypes.c_void_p]
+        x.XDefaultVisual.restype = ctypes.c_void_p
+        x.XDefaultVisual.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x.XDefaultDepth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        ext.XShmCreateImage.restype = ctypes.POINTER(XImage)
+        ext.XShmCreateImage.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                        ctypes.c_void_p, ctypes.POINTER(ShmSegment), ctypes.c_uint, ctypes.c_uint]
+        ext.XShmAttach.argtypes = [ctypes.c_void_p, ctypes.POINTER(ShmSegment)]
+        ext.XShmDetach.argtypes = [ctypes.c_void_p, ctypes.POINTER(ShmSegment)]
+        ext.XShmGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XImage), ctypes.c_int,
+                                     ctypes.c_int, ctypes.c_ulong]
+        libc.shmget.argtypes = [ctypes.c_int, ctypes.c_size_t, ctypes.c_int]
+        libc.shmat.restype = ctypes.c_void_p
+        libc.shmat.argtypes = [ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        libc.shmdt.argtypes = [ctypes.c_void_p]
+        libc.shmctl.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_void_p]
+        screen = x.XDefaultScreen(self.connection)
+        segment = ShmSegment()
+        image = ext.XShmCreateImage(self.connection, x.XDefaultVisual(self.connection, screen),
+                                    x.XDefaultDepth(self.connection, screen), ZPIXMAP, None,
+                                    ctypes.byref(segment), WIDTH, HEIGHT)
+        if not image:
+            return
+        size = image.contents.bytes_per_line * image.contents.height
+        segment.shmid = libc.shmget(0, size, 0o1600)  # IPC_PRIVATE, IPC_CREAT | 0600
+        if segment.shmid < 0:
+            return
+        address = libc.shmat(segment.shmid, None, 0)
+        libc.shmctl(segment.shmid, 0, None)  # IPC_RMID: gone once both sides detach
+        if address in (None, ctypes.c_void_p(-1).value):
+            return
+        segment.shmaddr = address
+        segment.readOnly = 0
+        image.contents.data = address
+        if not ext.XShmAttach(self.connection, ctypes.byref(segment)):
+            libc.shmdt(address)
+            return
+        x.XSync(self.connection, 0)
+        self.shm = (ext, libc, segment, image, size)
 
     def lit(self):
         """True when any pixel of the screen is not black."""
-        image = self.xlib.XGetImage(self.connection, self.root, 0, 0, WIDTH, HEIGHT, 0xFFFFFFFF, 2)  # ZPixmap
-        if not image:
-            return False
-
-        class XImage(ctypes.Structure):
-            _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                        ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                        ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
-                        ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                        ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
-                        ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong),
-                        ("obdata", ctypes.c_void_p), ("f", ctypes.c_void_p * 6)]
-
-        ximage = ctypes.cast(image, ctypes.POINTER(XImage)).contents
-        size = ximage.bytes_per_line * ximage.height
-        data = ctypes.string_at(ximage.data, size)
-        # XDestroyImage is a macro: the image frees itself through its own table.
-        destroy = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)(ximage.f[1])
-        destroy(image)
-        # The padding byte of each 32-bit pixel is not colour.
-        if self.mask is None or self.mask_size != size:
-            self.mask = int.from_bytes(b"\xff\xff\xff\x00" * (size // 4), "little")
-            self.mask_size = size
-        return int.from_bytes(data, "little") & self.mask != 0
+        if self.shm is not None:
+            ext, _, _, image, size = self.shm
+            if not ext.XShmGetImage(self.connection, self.root, image, 0, 0, COLOUR_PLANES):
+                return False
+            data = ctypes.string_at(image.contents.data, size)
+        else:
+            address = self.xlib.XGetImage(self.connection, self.root, 0, 0, WIDTH, HEIGHT, COLOUR_PLANES, ZPIXMAP)
+            if not address:
+                return False
+            ximage = ctypes.cast(address, ctypes.POINTER(XImage)).contents
+            data = ctypes.string_at(ximage.data, ximage.bytes_per_line * ximage.height)
+            # XDestroyImage is a macro: the image frees itself through its own table.
+            ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)(ximage.f[1])(address)
+        if self.black is None or len(self.black) != len(data):
+            self.black = bytes(len(data))
+        return data != self.black
 
     def close(self):
+        if self.shm is not None:
+            ext, libc, segment, _, _ = self.shm
+            ext.XShmDetach(self.connection, ctypes.byref(segment))
+            self.xlib.XSync(self.connection, 0)
+            libc.shmdt(segment.shmaddr)
+            self.shm = None
         self.xlib.XCloseDisplay(self.connection)
 
 

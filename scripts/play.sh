@@ -7,4 +7,4 @@ cmake --preset release >/dev/null
 cmake --build --preset release
 # The game reads data/ and keeps option.dat and save.dat in its working folder.
 cd build/release
-exec ./zanvelt
+exec ./zanvelt "$@"

@@ -5,11 +5,13 @@ set -euo pipefail
 
 common=(g++ cmake ninja-build pkg-config
         libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-        libpng-dev libjpeg62-turbo-dev
+        libpng-dev libjpeg62-turbo-dev zlib1g-dev
         fonts-unifont)
-# clang and its runtime build the fuzz targets that the tests run briefly.
+# clang and its runtime build the fuzz targets that the tests run briefly;
+# evilwm grants the full-screen test's requests as a desktop does; the
+# validators and groff check what cmake --install puts in place.
 testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils sox python3
-         clang libclang-rt-14-dev)
+         clang libclang-rt-14-dev evilwm desktop-file-utils appstream groff-base)
 
 packages=("${common[@]}")
 if [ "${1:-play}" = test ]; then

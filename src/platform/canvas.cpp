@@ -142,6 +142,42 @@ AVX2_FUNCTION int addRun8(std::uint32_t* p, int n, __m128i amountQuad) {
   return i;
 }
 
+// Sixteen at a time for long runs (a dimmed screen) where there is AVX-512.
+#define AVX512_FUNCTION __attribute__((target("avx512f,avx512bw")))
+
+bool haveAvx512() {
+  static const bool have = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+  }();
+  return have;
+}
+
+AVX512_FUNCTION inline __m512i divide255(__m512i x) {
+  return _mm512_mulhi_epu16(_mm512_add_epi16(x, _mm512_set1_epi16(1)), _mm512_set1_epi16(257));
+}
+
+AVX512_FUNCTION int alphaRun16(std::uint32_t* p, int n, __m128i keepLanes, __m128i termLanes) {
+  const __m512i keep = _mm512_maskz_broadcast_i32x4(0xFFFF, keepLanes);
+  const __m512i term = _mm512_maskz_broadcast_i32x4(0xFFFF, termLanes);
+  const __m512i zero = _mm512_setzero_si512();
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m512i below = _mm512_loadu_si512(p + i);
+    const __m512i low = divide255(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(below, zero), keep), term));
+    const __m512i high = divide255(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(below, zero), keep), term));
+    _mm512_storeu_si512(p + i, _mm512_packus_epi16(low, high));
+  }
+  return i;
+}
+
+AVX512_FUNCTION int addRun16(std::uint32_t* p, int n, __m128i amountQuad) {
+  const __m512i amount = _mm512_maskz_broadcast_i32x4(0xFFFF, amountQuad);
+  int i = 0;
+  for (; i + 16 <= n; i += 16) _mm512_storeu_si512(p + i, _mm512_adds_epu8(_mm512_loadu_si512(p + i), amount));
+  return i;
+}
+
 template <BlendMode Mode, bool Bright, Key Skip>
 AVX2_FUNCTION int pictureRun8(std::uint32_t* dst, const std::uint32_t* src, int n, __m128i brightLanes,
                               __m128i strengthLanes, __m128i keepLanes) {
@@ -271,8 +307,13 @@ void paintRun(std::uint32_t* p, int n, const Ink& ink) {
   }
   int i = 0;
 #if defined(CANVAS_AVX2)
-  if (n >= 8 && haveAvx2()) {
-    i = Mode == BlendMode::Add ? addRun8(p, n, ink.addendQuad) : alphaRun8(p, n, ink.keepLanes, ink.termLanes);
+  // Each wider step does what it can and leaves the rest to the next.
+  if (n >= 64 && haveAvx512()) {
+    i += Mode == BlendMode::Add ? addRun16(p, n, ink.addendQuad) : alphaRun16(p, n, ink.keepLanes, ink.termLanes);
+  }
+  if (n - i >= 8 && haveAvx2()) {
+    i += Mode == BlendMode::Add ? addRun8(p + i, n - i, ink.addendQuad)
+                                : alphaRun8(p + i, n - i, ink.keepLanes, ink.termLanes);
   }
 #endif
 #if defined(__SSE2__)
@@ -436,6 +477,34 @@ void paintSpan(Surface& surface, const Ink& ink, long long y, long long x1, long
   paintRun<Mode>(surface.row(static_cast<int>(y)) + from, to - from, ink);
 }
 
+#if defined(__SSE2__)
+// Four pixels anywhere on the surface painted as one quad: the same
+// arithmetic as a run, so the same pixels as painting each alone.
+template <BlendMode Mode>
+inline __m128i paintInkQuad(__m128i below, const Ink& ink) {
+  if constexpr (Mode == BlendMode::Add) {
+    return _mm_adds_epu8(below, ink.addendQuad);
+  } else {
+    const __m128i low = divide255(_mm_add_epi16(_mm_mullo_epi16(lowLanes(below), ink.keepLanes), ink.termLanes));
+    const __m128i high = divide255(_mm_add_epi16(_mm_mullo_epi16(highLanes(below), ink.keepLanes), ink.termLanes));
+    return _mm_packus_epi16(low, high);
+  }
+}
+
+inline __m128i gather4(const std::uint32_t* a, const std::uint32_t* b, const std::uint32_t* c,
+                       const std::uint32_t* d) {
+  const auto one = [](const std::uint32_t* p) { return _mm_cvtsi32_si128(static_cast<int>(*p)); };
+  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(one(a), one(b)), _mm_unpacklo_epi32(one(c), one(d)));
+}
+
+inline void scatter4(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d, __m128i v) {
+  *a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+  *b = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(v, 1)));
+  *c = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(v, 2)));
+  *d = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(v, 3)));
+}
+#endif
+
 // Rows y1..y2-1 of column x, clipped.
 template <BlendMode Mode>
 void paintColumn(Surface& surface, const Ink& ink, long long x, long long y1, long long y2) {
@@ -444,9 +513,50 @@ void paintColumn(Surface& surface, const Ink& ink, long long x, long long y1, lo
   const int to = static_cast<int>(std::min<long long>(y2, surface.height));
   if (from >= to) return;
   std::uint32_t* p = surface.row(from) + x;
-  const int stride = surface.width;
+  const std::ptrdiff_t stride = surface.width;
   const Ink local = ink;  // kept in registers across the stores
-  for (int y = from; y < to; ++y, p += stride) plot<Mode>(*p, local);
+  int y = from;
+#if defined(__SSE2__)
+  if constexpr (Mode != BlendMode::None) {
+    // Four rows at a time.
+    for (; y + 4 <= to; y += 4, p += 4 * stride) {
+      std::uint32_t* const q[4] = {p, p + stride, p + 2 * stride, p + 3 * stride};
+      scatter4(q[0], q[1], q[2], q[3], paintInkQuad<Mode>(gather4(q[0], q[1], q[2], q[3]), local));
+    }
+  }
+#endif
+  for (; y < to; ++y, p += stride) plot<Mode>(*p, local);
+}
+
+// Rows y1..y2-1 of columns left and right (left < right), clipped: a box's
+// sides, two rows of both at a time where both are on the surface.
+template <BlendMode Mode>
+void paintSides(Surface& surface, const Ink& ink, long long left, long long right, long long y1, long long y2) {
+#if defined(__SSE2__)
+  if constexpr (Mode != BlendMode::None) {
+    if (left >= 0 && right < surface.width) {
+      const int from = static_cast<int>(std::max<long long>(y1, 0));
+      const int to = static_cast<int>(std::min<long long>(y2, surface.height));
+      if (from >= to) return;
+      const std::ptrdiff_t stride = surface.width;
+      const std::ptrdiff_t across = right - left;
+      std::uint32_t* p = surface.row(from) + left;
+      const Ink local = ink;
+      int y = from;
+      for (; y + 2 <= to; y += 2, p += 2 * stride) {
+        std::uint32_t* const q[4] = {p, p + across, p + stride, p + stride + across};
+        scatter4(q[0], q[1], q[2], q[3], paintInkQuad<Mode>(gather4(q[0], q[1], q[2], q[3]), local));
+      }
+      if (y < to) {
+        plot<Mode>(*p, local);
+        plot<Mode>(p[across], local);
+      }
+      return;
+    }
+  }
+#endif
+  paintColumn<Mode>(surface, ink, left, y1, y2);
+  paintColumn<Mode>(surface, ink, right, y1, y2);
 }
 
 template <BlendMode Mode>
@@ -732,8 +842,8 @@ void drawBox(Surface& surface, const DrawState& state, int x1, int y1, int x2, i
     // blended rim is never painted twice at its corners.
     paintSpan<M>(surface, ink, y1, x1, x2);
     if (y2 - 1 > y1) paintSpan<M>(surface, ink, y2 - 1, x1, x2);
-    paintColumn<M>(surface, ink, x1, y1 + 1LL, y2 - 1);
-    if (x2 - 1 > x1) paintColumn<M>(surface, ink, x2 - 1, y1 + 1LL, y2 - 1);
+    if (x2 - 1 > x1) paintSides<M>(surface, ink, x1, x2 - 1LL, y1 + 1LL, y2 - 1);
+    else paintColumn<M>(surface, ink, x1, y1 + 1LL, y2 - 1);
   });
 }
 

@@ -1,7 +1,8 @@
 // Start-up, shutdown, the message pump and frame presentation.
 //
-// The window shows the 640x480 draw screen stretched to its whole client
-// area. Frames are paced by our own clock (pacer.h), not by display sync.
+// A window shows the 640x480 draw screen stretched to its whole client
+// area; full screen shows it kept 4:3 with black bars (picture_fit.h).
+// Frames are paced by our own clock (pacer.h), not by display sync.
 #include <SDL.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "platform/instance_lock.h"
 #include "platform/internal.h"
 #include "platform/pacer.h"
+#include "platform/pad_mappings.h"
 #include "platform/platform.h"
 #include "platform/present.h"
 
@@ -24,7 +26,7 @@ namespace platform {
 namespace {
 
 constexpr int GameIconResource = 101;
-constexpr const char* GameIconPath = "data/icon.bmp";
+constexpr const char* GameIconFile = "icon.bmp";
 constexpr int MinimumWindowWidth = 160;
 constexpr int MinimumWindowHeight = 120;
 
@@ -48,7 +50,10 @@ struct Core {
   std::string title;
   int iconResource = 0;
   bool resizable = false;
-  bool windowed = true;
+  bool windowed = true;  // also the mode now, after the player's switches
+  std::string dataFolder = "data";
+  std::string playerFolder;
+  std::string failure;  // why initialise() failed
 
   // What initialise() acquired, released in reverse by teardown().
   InstanceLock instanceLock;
@@ -57,6 +62,7 @@ struct Core {
   bool text = false;
   bool sound = false;
   SDL_Window* window = nullptr;
+  bool pads = false;  // the pad subsystem started
   internal::Presenter presenter;
   PerformanceClock clock;
   std::unique_ptr<FramePacer> pacer;
@@ -68,6 +74,7 @@ void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
 void teardown() {
   if (core.window) internal::inputStop();
+  core.pads = false;
   if (core.sound) internal::soundStop();
   if (core.text) internal::textStop();
   if (core.images) internal::imagesStop();
@@ -81,23 +88,51 @@ void teardown() {
   core.instanceLock.release();
 }
 
-// Shows the draw screen over the whole window.
+// Shows the draw screen: over the whole window, or on a full screen as
+// large as it goes in whole pixels, the rest black.
 void showPicture() { core.presenter.show(internal::screenPixels()); }
+
+// Pads are looked for once the first picture is up: finding them scans the
+// system's devices, which the first frame need not wait for.
+void startPads() {
+  if (core.pads) return;
+  core.pads = true;
+  // No pad support is no reason not to play.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) internal::loadPadMappings(core.dataFolder, core.playerFolder);
+  internal::inputStart();  // takes the pad found plugged in
+}
+
+std::string inDataFolder(const char* name) {
+  return core.dataFolder.empty() ? name : core.dataFolder + "/" + name;
+}
+
+// The pointer would only hide part of the picture in full screen.
+void applyDisplayMode() {
+  SDL_SetWindowFullscreen(core.window, core.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(core.windowed ? SDL_ENABLE : SDL_DISABLE);
+  core.presenter.setFullScreen(!core.windowed);
+  showPicture();
+}
+
+bool fail(const std::string& why) {
+  core.failure = why;
+  return false;
+}
 
 bool openWindow() {
   // Another copy of the game running is the one reason to refuse; a lock
   // file that cannot be used safely only costs that guarantee.
-  if (core.instanceLock.acquire(InstanceLock::defaultPath()) == InstanceLock::Result::HeldElsewhere) return false;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  if (core.instanceLock.acquire(InstanceLock::defaultPath()) == InstanceLock::Result::HeldElsewhere)
+    return fail("the game is already running");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no display: ") + SDL_GetError());
   core.sdl = true;
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pad support is no reason not to start
 
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (core.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (!core.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   core.window = SDL_CreateWindow(core.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth,
                                  ScreenHeight, flags);
-  if (!core.window) return false;
+  if (!core.window) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(core.window, MinimumWindowWidth, MinimumWindowHeight);
   if (core.iconResource == GameIconResource) {
     // The icon is decoration: without the file the window keeps the default.
@@ -105,7 +140,7 @@ bool openWindow() {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> argb;
-    if (canvas::loadPictureFile(GameIconPath, width, height, argb)) {
+    if (canvas::loadPictureFile(inDataFolder(GameIconFile).c_str(), width, height, argb)) {
       if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), width, height, 32, width * 4,
                                                                  SDL_PIXELFORMAT_ARGB8888)) {
         SDL_SetWindowIcon(core.window, icon);
@@ -114,7 +149,9 @@ bool openWindow() {
     }
   }
 
-  if (!core.presenter.open(core.window)) return false;
+  if (!core.presenter.open(core.window)) return fail(std::string("cannot draw in the window: ") + SDL_GetError());
+  core.presenter.setFullScreen(!core.windowed);
+  if (!core.windowed) SDL_ShowCursor(SDL_DISABLE);
 
   // The game reads raw keys; no input method should open over it.
   SDL_StopTextInput();
@@ -150,15 +187,32 @@ bool windowActive() {
 
 namespace internal {
 Backend backend() { return core.backend; }
+
+void toggleDisplayMode() {
+  core.windowed = !core.windowed;
+  if (core.window) applyDisplayMode();
+}
 }  // namespace internal
 
 void setWindowTitle(const char* utf8Title) { core.title = utf8Title ? utf8Title : ""; }
 void setWindowIcon(int resourceId) { core.iconResource = resourceId; }
 void setWindowResizable(bool resizable, bool) { core.resizable = resizable; }
 void setWindowedMode(bool windowed) { core.windowed = windowed; }
+bool windowedMode() { return core.windowed; }
+
+void setFileFolders(const char* dataFolder, const char* playerFolder) {
+  core.dataFolder = dataFolder ? dataFolder : "";
+  core.playerFolder = playerFolder ? playerFolder : "";
+}
+
+const char* initialiseFailure() { return core.failure.c_str(); }
 
 int initialise(Backend backend) {
-  if (core.started) return -1;
+  if (core.started) {
+    core.failure = "already started";
+    return -1;
+  }
+  core.failure.clear();
   core.backend = backend;
   core.quitRequested = false;
   core.closed = false;
@@ -173,10 +227,11 @@ int initialise(Backend backend) {
   } else {
     ok = SDL_Init(0) == 0;  // headless: no window, no audio device
     core.sdl = ok;
+    if (!ok) fail(SDL_GetError());
   }
-  ok = ok && (core.images = internal::imagesStart());
-  ok = ok && (core.text = internal::textStart());
-  ok = ok && (core.sound = internal::soundStart(backend));
+  ok = ok && ((core.images = internal::imagesStart()) || fail("cannot start the picture loader"));
+  ok = ok && ((core.text = internal::textStart()) || fail("cannot start the text renderer"));
+  ok = ok && ((core.sound = internal::soundStart(backend)) || fail("cannot start the sound"));
   if (!ok) {
     teardown();
     return -1;
@@ -212,6 +267,7 @@ void presentFrame() {
   ++core.presented;
   if (!core.window) return;
   showPicture();
+  startPads();
   core.pacer->waitForNextFrame();
 }
 

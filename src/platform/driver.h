@@ -10,10 +10,15 @@
 
 namespace platform::driver {
 
-// Sets the headless key state the game reads next; codes outside 0-255 are ignored.
+// Presses or releases a key, as the window's key events do: a key pressed
+// and released before the game reads the keys still reads as held once, and
+// F11 or Alt+Return toggles the display mode. Codes outside 0-255 are ignored.
 void setKey(int code, bool held);
+// Every key up, with no press pending and nothing held back; pad presses
+// not yet read are dropped too.
 void releaseAllKeys();
-// The pad 1 word the game reads next (0: no pad).
+// The pad 1 word from now on (0: no pad). Bits that came on since the last
+// read are read as held once even if they are off again by then.
 void setPad(std::uint32_t bits);
 
 // The draw screen as 0x00RRGGBB pixels, row by row, 640 x 480.

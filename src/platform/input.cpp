@@ -1,10 +1,9 @@
 // Keyboard and pad state: from SDL in a window, from the driver headless.
 #include <SDL.h>
 
-#include <cstring>
-
 #include "platform/driver.h"
 #include "platform/input_devices.h"
+#include "platform/input_taps.h"
 #include "platform/internal.h"
 #include "platform/key_table.h"
 #include "platform/pad_map.h"
@@ -31,7 +30,9 @@ constexpr int TriggerPressed = 32767 / 2;
 constexpr int MaxJoystickButtons = 28;
 
 struct InputState {
-  std::uint8_t headlessKeys[256] = {};
+  // Both backends: the window's key events or the driver's key changes.
+  KeyboardTracker keyboard;
+  PadTaps padTaps;
   std::uint32_t headlessPad = 0;
   bool devices = false;  // the window backend's keyboard and pads are in use
   // Pad 1: a game controller, or failing that a plain joystick.
@@ -109,22 +110,123 @@ PadReading readJoystick(SDL_Joystick* pad) {
   return reading;
 }
 
+
+// The bit of the pad word a game controller button sets; 0 for none.
+std::uint32_t controllerButtonBits(int button) {
+  PadReading reading;
+  reading.dpadUp = button == SDL_CONTROLLER_BUTTON_DPAD_UP;
+  reading.dpadDown = button == SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+  reading.dpadLeft = button == SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+  reading.dpadRight = button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+  int bit = 0;
+  for (SDL_GameControllerButton b : ButtonsBeforeTriggers) {
+    if (b == button) reading.buttons = 1u << bit;
+    ++bit;
+  }
+  bit += static_cast<int>(sizeof Triggers / sizeof Triggers[0]);
+  for (SDL_GameControllerButton b : ButtonsAfterTriggers) {
+    if (b == button) reading.buttons = 1u << bit;
+    ++bit;
+  }
+  return padWord(reading);
+}
+
+std::uint32_t controllerAxisBits(int axis, int value) {
+  PadReading reading;
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX) reading.stickX = value;
+  if (axis == SDL_CONTROLLER_AXIS_LEFTY) reading.stickY = value;
+  int bit = static_cast<int>(sizeof ButtonsBeforeTriggers / sizeof ButtonsBeforeTriggers[0]);
+  for (SDL_GameControllerAxis trigger : Triggers) {
+    if (trigger == axis && value > TriggerPressed) reading.buttons = 1u << bit;
+    ++bit;
+  }
+  return padWord(reading);
+}
+
+std::uint32_t joystickHatBits(int hat) {
+  PadReading reading;
+  reading.dpadUp = hat & SDL_HAT_UP;
+  reading.dpadDown = hat & SDL_HAT_DOWN;
+  reading.dpadLeft = hat & SDL_HAT_LEFT;
+  reading.dpadRight = hat & SDL_HAT_RIGHT;
+  return padWord(reading);
+}
+
+std::uint32_t joystickAxisBits(int axis, int value) {
+  PadReading reading;
+  if (axis == 0) reading.stickX = value;
+  if (axis == 1) reading.stickY = value;
+  return padWord(reading);
+}
+
+std::uint32_t joystickButtonBits(int button) {
+  PadReading reading;
+  if (button >= 0 && button < MaxJoystickButtons) reading.buttons = 1u << button;
+  return padWord(reading);
+}
+
+// What of pad 1 went down in this event: a press that is over before the
+// next read still counts then. 0 for anything else.
+std::uint32_t padPressOf(const SDL_Event& event) {
+  if (input.controller) {
+    switch (event.type) {
+      case SDL_CONTROLLERBUTTONDOWN:
+        return event.cbutton.which == input.padId ? controllerButtonBits(event.cbutton.button) : 0;
+      case SDL_CONTROLLERAXISMOTION:
+        return event.caxis.which == input.padId ? controllerAxisBits(event.caxis.axis, event.caxis.value) : 0;
+      default:
+        return 0;
+    }
+  }
+  if (!input.joystick) return 0;
+  switch (event.type) {
+    case SDL_JOYBUTTONDOWN:
+      return event.jbutton.which == input.padId ? joystickButtonBits(event.jbutton.button) : 0;
+    case SDL_JOYHATMOTION:
+      return event.jhat.which == input.padId && event.jhat.hat == 0 ? joystickHatBits(event.jhat.value) : 0;
+    case SDL_JOYAXISMOTION:
+      return event.jaxis.which == input.padId ? joystickAxisBits(event.jaxis.axis, event.jaxis.value) : 0;
+    default:
+      return 0;
+  }
+}
+
+// A key went down or up in the window, or the driver says so headless.
+void keyChanged(int code, bool down) {
+  if (!down) {
+    input.keyboard.keyUp(code);
+  } else if (input.keyboard.keyDown(code)) {
+    internal::toggleDisplayMode();
+  }
+}
+
 }  // namespace
 
 namespace internal {
 
 void inputStart() {
   input.devices = true;
+  input.keyboard.reset();
+  input.padTaps.reset();
   openFirstPad();
 }
 
 void inputStop() {
   closePad();
   input.devices = false;
+  input.keyboard.reset();
+  input.padTaps.reset();
 }
 
 void inputHandleEvent(const SDL_Event& event) {
+  input.padTaps.press(padPressOf(event));
   switch (event.type) {
+    case SDL_KEYDOWN:
+      if (!event.key.repeat) keyChanged(keyCodeOfScancode(event.key.keysym.scancode), true);
+      break;
+    case SDL_KEYUP:
+      keyChanged(keyCodeOfScancode(event.key.keysym.scancode), false);
+      break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_JOYDEVICEADDED:
       // A game controller is preferred to a plain joystick plugged in first.
@@ -143,32 +245,32 @@ void inputHandleEvent(const SDL_Event& event) {
 
 }  // namespace internal
 
-void readKeyState(std::uint8_t keys[256]) {
-  if (!input.devices) {
-    std::memcpy(keys, input.headlessKeys, sizeof input.headlessKeys);
-    return;
-  }
-  int count = 0;
-  const Uint8* pressed = SDL_GetKeyboardState(&count);
-  keyStateFromScancodes(pressed, count, keys);
-}
+void readKeyState(std::uint8_t keys[256]) { input.keyboard.read(keys); }
 
 std::uint32_t readPadState() {
-  if (!input.devices) return input.headlessPad;
-  if (input.controller) return padWord(readController(input.controller));
-  if (input.joystick) return padWord(readJoystick(input.joystick));
-  return 0;
+  std::uint32_t now = 0;
+  if (!input.devices) now = input.headlessPad;
+  else if (input.controller) now = padWord(readController(input.controller));
+  else if (input.joystick) now = padWord(readJoystick(input.joystick));
+  return input.padTaps.read(now);
 }
 
 namespace driver {
 
 void setKey(int code, bool held) {
-  if (code >= 0 && code < 256) input.headlessKeys[code] = held ? 1 : 0;
+  if (held == input.keyboard.held(code)) return;
+  keyChanged(code, held);
 }
 
-void releaseAllKeys() { std::memset(input.headlessKeys, 0, sizeof input.headlessKeys); }
+void releaseAllKeys() {
+  input.keyboard.reset();
+  input.padTaps.reset();
+}
 
-void setPad(std::uint32_t bits) { input.headlessPad = bits; }
+void setPad(std::uint32_t bits) {
+  input.padTaps.press(bits & ~input.headlessPad);
+  input.headlessPad = bits;
+}
 
 }  // namespace driver
 

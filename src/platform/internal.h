@@ -31,6 +31,10 @@ void keepLargeBlocksInHeap();
 // Seeds the random integers from the clock (initialise).
 void seedRandomFromClock();
 
+// Switches between a window and full screen (F11, Alt+Return). Headless it
+// only flips the mode that windowedMode() reports.
+void toggleDisplayMode();
+
 // The draw screen: 640 x 480 pixels 0x00RRGGBB, row by row.
 std::uint32_t* screenPixels();
 

@@ -2,8 +2,6 @@
 
 #include <SDL_scancode.h>
 
-#include <cstring>
-
 namespace platform {
 
 namespace {
@@ -76,12 +74,11 @@ constexpr KeyCodeEntry Table[] = {
 
 KeyCodeTable keyCodeTable() { return {Table, sizeof Table / sizeof Table[0]}; }
 
-void keyStateFromScancodes(const std::uint8_t* pressed, int count, std::uint8_t keys[256]) {
-  std::memset(keys, 0, 256);
-  if (!pressed) return;
+int keyCodeOfScancode(int scancode) {
   for (const KeyCodeEntry& entry : Table) {
-    if (entry.scancode < count && pressed[entry.scancode]) keys[entry.code] = 1;
+    if (entry.scancode == scancode) return entry.code;
   }
+  return -1;
 }
 
 }  // namespace platform

@@ -24,9 +24,8 @@ struct KeyCodeTable {
 // modifiers, keypad, navigation, Japanese keys, common media keys).
 KeyCodeTable keyCodeTable();
 
-// keys[code] = 1 for every key held in pressed (a keyboard state indexed by
-// SDL scancode, count entries), 0 for the rest. Keys not in the table are
-// never reported.
-void keyStateFromScancodes(const std::uint8_t* pressed, int count, std::uint8_t keys[256]);
+// The DirectInput code of the key with this SDL scancode; -1 for a key not
+// in the table.
+int keyCodeOfScancode(int scancode);
 
 }  // namespace platform

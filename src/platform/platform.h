@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -37,13 +38,29 @@ void setWindowTitle(const char* utf8Title);
 void setWindowIcon(int resourceId);
 // Both true: the user may resize the window and the picture is stretched to it.
 void setWindowResizable(bool resizable, bool stretchPicture);
-// True: a window rather than full screen.
+// True: a window rather than full screen. Full screen covers the whole
+// desktop with the picture kept 4:3, in whole multiples when they fit, with
+// black bars and no mouse pointer. F11 and Alt+Return switch while it runs.
 void setWindowedMode(bool windowed);
+// The mode now, after any switch by the player.
+bool windowedMode();
+// Where the platform finds its own files: the data folder (resource 101 is
+// its icon.bmp; a gamecontrollerdb.txt there adds pad mappings) and the
+// player's folder ("" for the working one; a gamecontrollerdb.txt there adds
+// mappings that win over the data folder's). Both "data" and "" by default.
+void setFileFolders(const char* dataFolder, const char* playerFolder);
+
+// The folder the running program's file is in, ending in '/'; "" when the
+// system cannot tell. Usable before initialise().
+std::string programFolder();
 
 // Starts the platform. 0 on success; -1 when it cannot start or, for the
 // window backend, when another copy of the program is already running.
 // Seeds the random integers from the clock.
 int initialise(Backend backend);
+// Why the last initialise() failed, as a short phrase for a message ("" after
+// a success). Kept apart from the result so the start-up order stays as it is.
+const char* initialiseFailure();
 // Releases everything initialise() and the loads acquired.
 void shutdown();
 
@@ -66,7 +83,12 @@ void clearScreen();
 // ---------------------------------------------------------------------------
 // Input.
 
+// Read once a frame: a key or button pressed and released since the last
+// read reads as held in this one, so no tap between two frames is lost.
+
 // keys[k] = 1 while the key with DirectInput scan code k is held, else 0.
+// F11 and Alt+Return switch the display mode and read as not held until
+// released.
 void readKeyState(std::uint8_t keys[256]);
 // Pad 1: bits 1 down, 2 left, 4 right, 8 up, 16 << k while button k + 1 is
 // held; 0 with no pad. The keyboard is not merged in.

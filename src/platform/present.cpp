@@ -1,5 +1,6 @@
 #include "platform/present.h"
 
+#include "platform/picture_fit.h"
 #include "platform/platform.h"
 
 namespace platform::internal {
@@ -7,6 +8,21 @@ namespace platform::internal {
 namespace {
 
 constexpr int PictureBytesPerRow = ScreenWidth * 4;
+
+SDL_Rect toSdl(const PictureRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+// The black bars around the picture on a full screen: above, below, left, right.
+void fillBars(SDL_Surface* target, const SDL_Rect& picture) {
+  const SDL_Rect bars[] = {
+      {0, 0, target->w, picture.y},
+      {0, picture.y + picture.h, target->w, target->h - picture.y - picture.h},
+      {0, picture.y, picture.x, picture.h},
+      {picture.x + picture.w, picture.y, target->w - picture.x - picture.w, picture.h},
+  };
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(target, &bar, 0);
+  }
+}
 
 }  // namespace
 
@@ -51,10 +67,15 @@ void Presenter::show(const std::uint32_t* pixels) {
     SDL_Surface* target = SDL_GetWindowSurface(window_);  // a new one after a resize
     if (target == nullptr) return;
     picture_->pixels = const_cast<std::uint32_t*>(pixels);
-    if (target->w == ScreenWidth && target->h == ScreenHeight) {
-      SDL_BlitSurface(picture_, nullptr, target, nullptr);
+    SDL_Rect place{0, 0, target->w, target->h};
+    if (fullScreen_) {
+      place = toSdl(fullScreenPicture(target->w, target->h));
+      fillBars(target, place);
+    }
+    if (place.w == ScreenWidth && place.h == ScreenHeight) {
+      SDL_BlitSurface(picture_, nullptr, target, &place);
     } else {
-      SDL_BlitScaled(picture_, nullptr, target, nullptr);
+      SDL_BlitScaled(picture_, nullptr, target, &place);
     }
     picture_->pixels = nullptr;
     SDL_UpdateWindowSurface(window_);
@@ -63,7 +84,12 @@ void Presenter::show(const std::uint32_t* pixels) {
   if (renderer_ == nullptr) return;
   SDL_UpdateTexture(texture_, nullptr, pixels, PictureBytesPerRow);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_Rect place{};
+  int width = 0;
+  int height = 0;
+  bool fitted = fullScreen_ && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
+  if (fitted) place = toSdl(fullScreenPicture(width, height));
+  SDL_RenderCopy(renderer_, texture_, nullptr, fitted ? &place : nullptr);
   SDL_RenderPresent(renderer_);
 }
 

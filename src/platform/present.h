@@ -9,7 +9,9 @@
 namespace platform::internal {
 
 // Shows 640x480 pixels 0x00RRGGBB stretched over the window's client area,
-// whole pixels when the window is an exact multiple of the picture.
+// whole pixels when the window is an exact multiple of the picture; on a
+// full screen kept 4:3 and as large as whole pixels allow, with black bars
+// (picture_fit.h).
 //
 // The window surface path copies the picture into the window's own buffer
 // and hands it to the windowing system (shared memory on X11): no graphics
@@ -22,6 +24,8 @@ class Presenter {
   bool open(SDL_Window* window);
   // Shows the pixels now; also redraws an exposed or resized window.
   void show(const std::uint32_t* pixels);
+  // How the next shows place the picture: fitted with bars, or stretched.
+  void setFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
   void close();
 
  private:
@@ -32,6 +36,7 @@ class Presenter {
   SDL_Surface* picture_ = nullptr;  // wraps the caller's pixels at each show
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool fullScreen_ = false;
 };
 
 }  // namespace platform::internal

@@ -16,6 +16,12 @@
 // start-up goes on. Sounds loaded meanwhile keep what their file held and
 // are made ready for the device, and plays asked for meanwhile started, once
 // the device is open: at the next sound call or message pump after that.
+//
+// The mixer library itself is loaded by that thread too, not linked: it
+// brings some twenty decoder libraries of its own (MIDI, MOD, MP3, FLAC...)
+// that the game never uses, and loading them all before main() came to a
+// tenth of start-up. Without the library the game runs silent, as without a
+// device.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
@@ -28,6 +34,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/driver.h"
@@ -50,6 +57,65 @@ constexpr std::size_t StreamReadFrames = 2048;
 // The headless log of plays and volume changes is read by tests a few
 // frames at a time; a long headless run keeps only the latest events.
 constexpr std::size_t MaxLoggedSoundEvents = 4096;
+
+// The mixer's functions, found when the device is opened. Called only
+// while sys.device is true (or by the opening thread), so never unset.
+constexpr const char* MixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+struct Mixer {
+  void* library = nullptr;
+  decltype(&Mix_OpenAudioDevice) openAudioDevice = nullptr;
+  decltype(&Mix_QuerySpec) querySpec = nullptr;
+  decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+  decltype(&Mix_QuickLoad_RAW) quickLoadRaw = nullptr;
+  decltype(&Mix_Volume) volume = nullptr;
+  decltype(&Mix_RegisterEffect) registerEffect = nullptr;
+  decltype(&Mix_UnregisterAllEffects) unregisterAllEffects = nullptr;
+  decltype(&Mix_HaltChannel) haltChannel = nullptr;
+  decltype(&Mix_FreeChunk) freeChunk = nullptr;
+  decltype(&Mix_HookMusic) hookMusic = nullptr;
+  decltype(&Mix_CloseAudio) closeAudio = nullptr;
+  decltype(&Mix_Playing) playing = nullptr;
+  decltype(&Mix_PlayChannelTimed) playChannelTimed = nullptr;
+
+  // Loads the library and finds every function; false, with nothing held,
+  // when any is missing.
+  bool load() {
+    if (library) return true;
+    library = dlopen(MixerLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!library) return false;
+    bool all = true;
+    auto find = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+      all = all && function != nullptr;
+    };
+    find(openAudioDevice, "Mix_OpenAudioDevice");
+    find(querySpec, "Mix_QuerySpec");
+    find(allocateChannels, "Mix_AllocateChannels");
+    find(quickLoadRaw, "Mix_QuickLoad_RAW");
+    find(volume, "Mix_Volume");
+    find(registerEffect, "Mix_RegisterEffect");
+    find(unregisterAllEffects, "Mix_UnregisterAllEffects");
+    find(haltChannel, "Mix_HaltChannel");
+    find(freeChunk, "Mix_FreeChunk");
+    find(hookMusic, "Mix_HookMusic");
+    find(closeAudio, "Mix_CloseAudio");
+    find(playing, "Mix_Playing");
+    find(playChannelTimed, "Mix_PlayChannelTimed");
+    if (!all) unload();
+    return all;
+  }
+
+  // Let go only when a function is missing: once in use the library stays
+  // until the process ends, as the decoder libraries it brings are not all
+  // safe to unload.
+  void unload() {
+    if (library) dlclose(library);
+    *this = Mixer{};
+  }
+};
+
+Mixer mixer;
 
 struct StreamVoice {
   WavFile file;
@@ -254,14 +320,14 @@ bool prepareMemorySound(Sound& sound, const std::vector<std::uint8_t>& raw, cons
   if (sys.device && deviceBytesOf(source) > limits::MaxMemorySoundDeviceBytes) return false;
   if (!convertToDevice(raw, source, sound.samples)) return false;
   if (!sys.device || sound.samples.empty()) return true;
-  sound.chunk = Mix_QuickLoad_RAW(sound.samples.data(), static_cast<Uint32>(sound.samples.size()));
+  sound.chunk = mixer.quickLoadRaw(sound.samples.data(), static_cast<Uint32>(sound.samples.size()));
   if (!sound.chunk) return false;
   sound.firstChannel = sys.channelsUsed;
   sys.channelsUsed += sound.copies;
-  if (sys.channelsUsed > sys.channelsAllocated) sys.channelsAllocated = Mix_AllocateChannels(sys.channelsUsed);
+  if (sys.channelsUsed > sys.channelsAllocated) sys.channelsAllocated = mixer.allocateChannels(sys.channelsUsed);
   for (int c = 0; c < sound.copies; ++c) {
-    Mix_Volume(sound.firstChannel + c, MIX_MAX_VOLUME);
-    Mix_RegisterEffect(sound.firstChannel + c, applyGain, nullptr, &sound.gain);
+    mixer.volume(sound.firstChannel + c, MIX_MAX_VOLUME);
+    mixer.registerEffect(sound.firstChannel + c, applyGain, nullptr, &sound.gain);
   }
   return true;
 }
@@ -282,10 +348,10 @@ bool prepareStreamSound(Sound& sound, const char* path) {
 void releaseMemorySound(Sound& sound) {
   if (!sound.chunk) return;
   for (int c = 0; c < sound.copies; ++c) {
-    Mix_HaltChannel(sound.firstChannel + c);
-    Mix_UnregisterAllEffects(sound.firstChannel + c);
+    mixer.haltChannel(sound.firstChannel + c);
+    mixer.unregisterAllEffects(sound.firstChannel + c);
   }
-  Mix_FreeChunk(sound.chunk);
+  mixer.freeChunk(sound.chunk);
   sound.chunk = nullptr;
 }
 
@@ -305,17 +371,18 @@ void quietAlsa() {
 // thread sets no SDL hint and makes no audio or mixer call meanwhile.
 void openDevice(DeviceOpening& opening) {
   opening.opened = false;
+  if (!mixer.load()) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  if (Mix_OpenAudioDevice(DeviceRate, AUDIO_S16SYS, DeviceChannels, DeviceBufferFrames, nullptr, 0) != 0) {
+  if (mixer.openAudioDevice(DeviceRate, AUDIO_S16SYS, DeviceChannels, DeviceBufferFrames, nullptr, 0) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   int rate = DeviceRate;
   Uint16 format = 0;
   int channels = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
+  mixer.querySpec(&rate, &format, &channels);
   opening.rate = rate;
-  opening.channelsAllocated = Mix_AllocateChannels(-1);
+  opening.channelsAllocated = mixer.allocateChannels(-1);
   opening.opened = true;
 }
 
@@ -332,7 +399,7 @@ void finishOpening(bool wait) {
   if (sys.opener.opened) {
     sys.deviceRate = sys.opener.rate;
     sys.channelsAllocated = sys.opener.channelsAllocated;
-    Mix_HookMusic(musicHook, nullptr);
+    mixer.hookMusic(musicHook, nullptr);
     sys.device = true;
   }
   for (std::size_t i = 0; i < sys.sounds.size(); ++i) {
@@ -394,8 +461,8 @@ void soundStop() {
   finishOpening(true);
   deleteAllSounds();
   if (sys.device) {
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+    mixer.hookMusic(nullptr, nullptr);
+    mixer.closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   sys.device = false;
@@ -530,8 +597,8 @@ void playNow(SoundHandle handle, Sound& sound, PlayType type, bool fromStart, in
     voice.playing = true;
   } else if (sound.chunk) {
     int channel = sound.firstChannel + copy;
-    if (!fromStart && Mix_Playing(channel)) return;
-    Mix_PlayChannel(channel, sound.chunk, loop ? -1 : 0);
+    if (!fromStart && mixer.playing(channel)) return;
+    mixer.playChannelTimed(channel, sound.chunk, loop ? -1 : 0, -1);
   }
 }
 

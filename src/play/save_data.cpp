@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/file_io.h"
+#include "shell/player_files.h"
 
 std::int32_t lastSaveTime = 0;
 
@@ -82,7 +82,7 @@ void decodeSaveData(const std::uint8_t* bytes, std::size_t count, SaveData& prog
 
 void loadSaveFile(SaveData& progress) {
   std::uint8_t bytes[SaveDataSize];
-  long got = readFileBytes(SaveFileName, bytes, SaveDataSize);
+  long got = readPlayerFile(SaveFileName, bytes, SaveDataSize);
   if (got < 0) return;
   decodeSaveData(bytes, static_cast<std::size_t>(got), progress);
 }
@@ -96,7 +96,7 @@ bool writeSaveFile(const SaveData& progress) {
 
   std::uint8_t bytes[SaveDataSize];
   encodeSaveData(progress, bytes);
-  if (!writeFileAtomically(SaveFileName, bytes, SaveDataSize)) return false;
+  if (!writePlayerFile(SaveFileName, bytes, SaveDataSize)) return false;
   lastSaveTime = progress.playTime;
   return true;
 }

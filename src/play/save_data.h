@@ -31,7 +31,7 @@ void encodeSaveData(const SaveData& progress, std::uint8_t out[SaveDataSize]);
 // fields past them keep their values.
 void decodeSaveData(const std::uint8_t* bytes, std::size_t count, SaveData& progress);
 
-// Reads "save.dat" from the working folder into the record; a missing file
+// Reads "save.dat" from the player's folder into the record; a missing file
 // leaves it as it is.
 void loadSaveFile(SaveData& progress);
 // Writes the record to "save.dat" unless less than 60 frames of play time

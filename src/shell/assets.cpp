@@ -1,5 +1,8 @@
 #include "shell/assets.h"
 
+#include <sys/stat.h>
+
+#include "shell/game_folders.h"
 #include "shell/option_data.h"
 
 using platform::ImageHandle;
@@ -26,53 +29,71 @@ SoundHandle bgm = -1;
 namespace {
 
 struct ImageAsset {
-  const char* path;
+  const char* file;  // in the data folder
   ImageHandle* handle;
 };
 
 // In load order.
 const ImageAsset Images[] = {
-    {"data/shock.bmp", &imgShock},
-    {"data/block_oneway.bmp", &imgBlockOneway},
-    {"data/block_dash.bmp", &imgBlockDash},
-    {"data/block_save.bmp", &imgBlockSave},
-    {"data/item_gps.bmp", &imgItemGps},
-    {"data/item_map.bmp", &imgItemMap},
-    {"data/item_dashup.bmp", &imgItemDashUp},
-    {"data/item_dashdown.bmp", &imgItemDashDown},
-    {"data/item_afterjump.bmp", &imgItemAfterJump},
-    {"data/item_gravitydown.bmp", &imgItemGravityDown},
-    {"data/title.bmp", &imgTitle},
+    {"shock.bmp", &imgShock},
+    {"block_oneway.bmp", &imgBlockOneway},
+    {"block_dash.bmp", &imgBlockDash},
+    {"block_save.bmp", &imgBlockSave},
+    {"item_gps.bmp", &imgItemGps},
+    {"item_map.bmp", &imgItemMap},
+    {"item_dashup.bmp", &imgItemDashUp},
+    {"item_dashdown.bmp", &imgItemDashDown},
+    {"item_afterjump.bmp", &imgItemAfterJump},
+    {"item_gravitydown.bmp", &imgItemGravityDown},
+    {"title.bmp", &imgTitle},
 };
 
 struct SoundAsset {
-  const char* path;
+  const char* file;
   SoundHandle* handle;
   int simultaneousPlays;
 };
 
 const SoundAsset EffectSounds[] = {
-    {"data/se_shock.wav", &seShock, 1},
-    {"data/se_break.wav", &seBreak, 2},
-    {"data/se_itemget.wav", &seItemGet, 3},
-    {"data/se_select.wav", &seSelect, 11},
+    {"se_shock.wav", &seShock, 1},
+    {"se_break.wav", &seBreak, 2},
+    {"se_itemget.wav", &seItemGet, 3},
+    {"se_select.wav", &seSelect, 11},
 };
+
+constexpr const char* MusicFile = "bgm.wav";
+
+bool isFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
 
 }  // namespace
 
+bool holdsGameData(const std::string& folder) {
+  std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  for (const ImageAsset& image : Images) {
+    if (isFile(prefix + image.file)) return true;
+  }
+  for (const SoundAsset& sound : EffectSounds) {
+    if (isFile(prefix + sound.file)) return true;
+  }
+  return isFile(prefix + MusicFile);
+}
+
 void loadAssets() {
   platform::deleteAllImages();
-  for (const ImageAsset& image : Images) *image.handle = platform::loadImage(image.path);
+  for (const ImageAsset& image : Images) *image.handle = platform::loadImage(dataFile(image.file).c_str());
 
   platform::deleteAllSounds();
   for (const SoundAsset& sound : EffectSounds) {
-    *sound.handle = platform::loadSound(sound.path, sound.simultaneousPlays);
+    *sound.handle = platform::loadSound(dataFile(sound.file).c_str(), sound.simultaneousPlays);
     platform::setSoundVolume(seVolume, *sound.handle);
   }
 
   // The music alone is streamed from its file.
   platform::setSoundLoadMode(platform::SoundLoadMode::Stream);
-  bgm = platform::loadSound("data/bgm.wav", 10);
+  bgm = platform::loadSound(dataFile(MusicFile).c_str(), 10);
   platform::setSoundVolume(bgmVolume, bgm);
   platform::setSoundLoadMode(platform::SoundLoadMode::Memory);
 }

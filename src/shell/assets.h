@@ -1,6 +1,8 @@
 // The pictures and sounds every scene shares, loaded once at start-up.
 #pragma once
 
+#include <string>
+
 #include "platform/platform.h"
 
 extern platform::ImageHandle imgShock;
@@ -21,7 +23,10 @@ extern platform::SoundHandle seItemGet;
 extern platform::SoundHandle seSelect;
 extern platform::SoundHandle bgm;
 
-// Loads the eleven images and five sounds from data/ in the working folder
-// and sets their volumes from the module-wide settings. A file that does not
-// load leaves its handle at -1.
+// Loads the eleven images and five sounds from the data folder
+// (game_folders.h) and sets their volumes from the module-wide settings. A
+// file that does not load leaves its handle at -1.
 void loadAssets();
+
+// True when the folder holds at least one of those pictures or sounds.
+bool holdsGameData(const std::string& folder);

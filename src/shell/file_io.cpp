@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/file_gate.h"
+#include "shell/game_folders.h"
 
 long readFileBytes(const char* path, std::uint8_t* buffer, std::size_t capacity) {
   std::size_t got = 0;
@@ -69,7 +70,9 @@ bool writeFileAtomically(const char* path, const std::uint8_t* bytes, std::size_
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = std::rename(temporary.c_str(), path) == 0;
   if (!ok) {
+    int cause = errno;  // the caller reports why, not what the clean-up met
     ::unlink(temporary.c_str());
+    errno = cause;
     return false;
   }
   syncFolderOf(path);
@@ -86,6 +89,5 @@ void removeInterruptedWrite(const char* path) {
 }
 
 void removeInterruptedWrites() {
-  removeInterruptedWrite(OptionFileName);
-  removeInterruptedWrite(SaveFileName);
+  for (const char* name : {OptionFileName, SaveFileName, DisplayFileName}) removeInterruptedWrite(playerFile(name).c_str());
 }

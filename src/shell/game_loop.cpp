@@ -20,11 +20,13 @@ void count(std::int32_t& counter, bool held) { counter = held ? counter + 1 : 0;
 }  // namespace
 
 void sampleInput(InputCounters& counters) {
+  // Each read once a frame: a press since the last frame counts even when it is over.
   std::uint8_t keys[256];
   platform::readKeyState(keys);
+  std::uint32_t pad = platform::readPadState();
   // A key and its pad button held together count once.
-  auto held = [&keys](std::int32_t keyCode, std::uint32_t padMask) {
-    return keyHeld(keys, keyCode) || (platform::readPadState() & padMask) != 0;
+  auto held = [&keys, pad](std::int32_t keyCode, std::uint32_t padMask) {
+    return keyHeld(keys, keyCode) || (pad & padMask) != 0;
   };
   count(counters.up, held(KeyCodeUp, PadUp));
   count(counters.down, held(KeyCodeDown, PadDown));

@@ -1,7 +1,8 @@
 #include "shell/option_data.h"
 
 #include "platform/file_gate.h"
-#include "shell/file_io.h"
+#include "shell/game_folders.h"
+#include "shell/player_files.h"
 
 std::int32_t bgmVolume = 0;
 std::int32_t seVolume = 0;
@@ -42,11 +43,11 @@ bool decodeOptionData(const std::uint8_t* bytes, std::size_t count, OptionData& 
 
 void readOptionFile(OptionData& options) {
   std::uint8_t bytes[OptionDataSize];
-  long got = readFileBytes(OptionFileName, bytes, sizeof bytes);
+  long got = readPlayerFile(OptionFileName, bytes, sizeof bytes);
   // A missing file and a short one alike give the defaults: the fields a short
   // file lacks would otherwise be garbage.
   if (got >= 0 && got < static_cast<long>(OptionDataSize)) {
-    platform::reportUnreadableFile(OptionFileName, "shorter than the 32 bytes of the settings");
+    platform::reportUnreadableFile(playerFile(OptionFileName).c_str(), "shorter than the 32 bytes of the settings");
   }
   if (got < 0 || !decodeOptionData(bytes, static_cast<std::size_t>(got), options)) options = OptionData{};
 }
@@ -65,7 +66,7 @@ void applyOptions(const OptionData& options) {
 bool writeOptionFile(const OptionData& options) {
   std::uint8_t bytes[OptionDataSize];
   encodeOptionData(options, bytes);
-  return writeFileAtomically(OptionFileName, bytes, sizeof bytes);
+  return writePlayerFile(OptionFileName, bytes, sizeof bytes);
 }
 
 void resetModuleSettings() {

@@ -33,7 +33,7 @@ void encodeOptionData(const OptionData& options, std::uint8_t out[OptionDataSize
 // false (record untouched) unless exactly OptionDataSize bytes are given.
 bool decodeOptionData(const std::uint8_t* bytes, std::size_t count, OptionData& options);
 
-// Reads "option.dat" from the working folder; the defaults when it cannot be
+// Reads "option.dat" from the player's folder; the defaults when it cannot be
 // opened or holds fewer than 32 bytes.
 void readOptionFile(OptionData& options);
 // Copies each volume below 256 and all key codes and pad masks to the

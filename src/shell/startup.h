@@ -3,9 +3,10 @@
 
 #include "platform/platform.h"
 
-// Configures and initialises the platform, reads and applies "option.dat" and
-// loads every asset. 0 on success, -1 when the platform cannot start (then
-// nothing else has run).
+// Configures and initialises the platform (in full screen when the player
+// left it so), reads and applies "option.dat" and loads every asset, from
+// the folders of game_folders.h. 0 on success, -1 when the platform cannot
+// start (then nothing else has run; platform::initialiseFailure() says why).
 int startUp(platform::Backend backend);
 
 // The part of startUp() after the platform has started: removes what an
@@ -14,5 +15,5 @@ int startUp(platform::Backend backend);
 // process whose platform is already up (the replay runner under test).
 void loadSettingsAndAssets();
 
-// Shuts the platform down.
+// Remembers a switch between window and full screen, and shuts the platform down.
 void shutDown();

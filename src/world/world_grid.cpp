@@ -6,6 +6,7 @@
 
 #include "play/save_data.h"
 #include "shell/assets.h"
+#include "shell/game_folders.h"
 
 Tint currentTint = {255, 255, 255};
 
@@ -120,8 +121,8 @@ void WorldGrid::decode(const SaveData& progress, std::uint8_t* roomMap) {
 
   // Releases the map picture of the previous play scene.
   platform::deleteAllPixelImages();
-  mapImage = platform::loadPixelImage("data/map.dat");
-  if (mapImage == -1) mapImage = platform::loadPixelImage("data/map.bmp");
+  mapImage = platform::loadPixelImage(dataFile("map.dat").c_str());
+  if (mapImage == -1) mapImage = platform::loadPixelImage(dataFile("map.bmp").c_str());
 
   const platform::ImageHandle startupImages[9] = {
       imgBlockOneway, imgBlockDash,  imgBlockSave,     imgItemGps,         imgItemMap,

@@ -49,7 +49,7 @@ struct WorldGrid {
   // Does nothing outside the world.
   void setCell(int x, int y, TileCode code);
 
-  // Builds the grid from "data/map.dat" (or "data/map.bmp") with the saved
+  // Builds the grid from map.dat (or map.bmp) in the data folder with the saved
   // progress applied, and marks the rooms with content in roomMap
   // (RoomMapSize bytes, room (rx, ry) at rx * 32 + ry).
   void decode(const SaveData& progress, std::uint8_t* roomMap);

@@ -140,6 +140,39 @@ TEST(CanvasFastPaths, Lines) {
   });
 }
 
+// Box sides and columns are painted several rows at a time: every count of
+// rows left over, sides next to each other, and sides off either edge.
+TEST(CanvasFastPaths, BoxSidesAndColumnsSeveralRowsAtATime) {
+  constexpr int Width = 13, Height = 14;
+  const int columns[][2] = {{2, 3}, {2, 4}, {2, 5}, {0, Width}, {-1, 6}, {6, Width + 1}, {-3, Width + 3}};
+  const int strengths[] = {0, 77, 255};
+  for (BlendMode mode : {BlendMode::Alpha, BlendMode::Add, BlendMode::None}) {
+    for (int strength : strengths) {
+      DrawState state;
+      state.setBlend(mode, strength);
+      for (int top : {-2, 0, 3}) {
+        for (int rows = 1; rows <= 11; ++rows) {
+          for (const auto& x : columns) {
+            Draws d(static_cast<std::uint32_t>(rows * 31 + top + 7));
+            const Surface start = d.surface(Width, Height);
+            Surface fast = start;
+            Surface plain = start;
+            const Colour colour = d.pixel();
+            drawBox(fast, state, x[0], top, x[1], top + rows, colour, false);
+            canvas_reference::drawBox(plain, state, x[0], top, x[1], top + rows, colour, false);
+            drawLine(fast, state, x[0], top, x[0], top + rows, colour);
+            canvas_reference::drawLine(plain, state, x[0], top, x[0], top + rows, colour);
+            expectSame(fast, plain, "sides " + std::to_string(x[0]) + ".." + std::to_string(x[1]) + ", rows " +
+                                        std::to_string(top) + "+" + std::to_string(rows) + ", strength " +
+                                        std::to_string(strength));
+            if (::testing::Test::HasFatalFailure()) return;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(CanvasFastPaths, Pictures) {
   compare("picture", 300, [](Draws& d, Surface& s, bool fast) {
     const DrawState state = d.state();

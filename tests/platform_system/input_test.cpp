@@ -61,23 +61,9 @@ TEST(KeyTable, CoversTheStandardKeyboardWithDistinctCodes) {
   }
 }
 
-TEST(KeyTable, KeyStateHoldsExactlyTheKeysPressed) {
-  std::uint8_t pressed[512] = {};
-  pressed[0x1D] = 1;  // Z
-  pressed[0x52] = 1;  // Up
-  pressed[0x01] = 1;  // not a key
-  pressed[300] = 1;   // not in the table
-  std::uint8_t keys[256];
-  for (std::uint8_t& k : keys) k = 7;
-  platform::keyStateFromScancodes(pressed, 512, keys);
-  for (int code = 0; code < 256; ++code) EXPECT_EQ(keys[code], code == 44 || code == 200 ? 1 : 0) << code;
-
-  // A shorter state (an older SDL) is never read past its end.
-  platform::keyStateFromScancodes(pressed, 0x40, keys);
-  EXPECT_EQ(keys[44], 1);
-  EXPECT_EQ(keys[200], 0);
-  platform::keyStateFromScancodes(nullptr, 0, keys);
-  EXPECT_EQ(keys[44], 0);
+TEST(KeyTable, KeysOutsideTheTableHaveNoCode) {
+  EXPECT_EQ(platform::keyCodeOfScancode(0x1D), 44);  // Z
+  for (int usage : {-1, 0, 0x01, 0x03, 300, 512}) EXPECT_EQ(platform::keyCodeOfScancode(usage), -1) << usage;
 }
 
 TEST(PadMap, SticksDpadAndButtonsMakeThePadWord) {

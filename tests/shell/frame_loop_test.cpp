@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/driver.h"
@@ -75,6 +76,36 @@ TEST_F(InputTest, AOneFrameReleaseBetweenPressesGivesOneZeroOne) {
     seen.push_back(counters.buttonB);
   }
   EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 0, 1}));
+}
+
+TEST_F(InputTest, ATapBetweenTwoFramesCountsAsHeldInTheNextFrameOnly) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, bool>> keys;  // key changes between the frames, in order
+    std::vector<std::uint32_t> pads;         // pad words between the frames, in order
+    std::int32_t InputCounters::*counter;
+  };
+  const Case cases[] = {
+      {"key tap", {{44, true}, {44, false}}, {}, &InputCounters::buttonA},
+      {"two key taps", {{45, true}, {45, false}, {45, true}, {45, false}}, {}, &InputCounters::buttonB},
+      {"pad button tap", {}, {16, 0}, &InputCounters::buttonA},
+      {"pad direction tap", {}, {8, 0}, &InputCounters::up},
+      {"pad button tapped while another is held", {}, {64 | 32, 32}, &InputCounters::buttonC},
+  };
+  for (const Case& c : cases) {
+    InputCounters counters;
+    platform::driver::releaseAllKeys();
+    setPad(0);
+    sampleInput(counters);
+    for (auto [key, held] : c.keys) setKey(key, held);
+    for (std::uint32_t word : c.pads) setPad(word);
+    std::vector<std::int32_t> seen;
+    for (int frame = 0; frame < 3; ++frame) {
+      sampleInput(counters);
+      seen.push_back(counters.*c.counter);
+    }
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 0, 0})) << c.name;
+  }
 }
 
 TEST_F(InputTest, KeyCodesOutsideTheArrayAreNeverHeld) {

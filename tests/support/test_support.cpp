@@ -11,7 +11,9 @@
 #include "common/bytes.h"
 #include "platform/driver.h"
 #include "platform/platform.h"
+#include "shell/game_folders.h"
 #include "shell/option_data.h"
+#include "shell/player_files.h"
 
 namespace test {
 
@@ -40,11 +42,14 @@ void HeadlessTest::SetUp() {
   platform::setSoundLoadMode(platform::SoundLoadMode::Memory);
   platform::clearScreen();
   platform::driver::releaseAllKeys();
+  platform::setWindowedMode(true);  // F11 in an earlier test switched it
   platform::driver::setPad(0);
   platform::driver::clearSoundEvents();
   platform::driver::seedRandom(1);
   platform::driver::forgetReportedFiles();
   resetModuleSettings();
+  setGameFolders(GameFolders{});
+  forgetReportedWriteFailures();
 
   previousDir_ = std::filesystem::current_path().string();
   std::string pattern = (std::filesystem::temp_directory_path() / "zanvelt-test-XXXXXX").string();

@@ -10,9 +10,9 @@ namespace test {
 
 // Base for tests that use the platform. The headless platform is started once
 // per process; before each test the shared state (images, sounds, pixel
-// images, draw state, keys, pad, recorded sounds, random seed 1, module-wide
-// settings) is reset and the test runs in a new empty working folder, removed
-// afterwards.
+// images, draw state, keys, pad, display mode, recorded sounds, random seed
+// 1, module-wide settings, the game's folders) is reset and the test runs in
+// a new empty working folder, removed afterwards.
 class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -8,7 +8,8 @@
 - without the focus it stands still (its main thread sleeps), and with the
   focus back it goes on (down moves the menu's cursor);
 - the picture is stretched when the window is resized;
-- a second copy started meanwhile exits with code 255;
+- a second copy started meanwhile says the game is already running and
+  exits with code 255;
 - closing the window (WM_DELETE_WINDOW, as a window manager sends it) ends the
   game with exit code 0.
 
@@ -48,11 +49,11 @@ def run(cmd, env, timeout=10, cwd=None):
     return subprocess.run(cmd, env=env, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
 
 
-def start_xvfb(env):
+def start_xvfb(env, screen="1600x1200x24"):
     """Starts Xvfb on a free display that it picks itself; returns (process, display)."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,
         start_new_session=True)
     os.close(write_end)
@@ -114,7 +115,8 @@ def find_window(env):
 
 def screenshot(env, window):
     """The window's picture as (width, height, bytes of RGB)."""
-    result = run(["import", "-window", str(window), "-depth", "8", "ppm:-"], env)
+    # Generous: on a busy machine ImageMagick alone can take seconds.
+    result = run(["import", "-window", str(window), "-depth", "8", "ppm:-"], env, timeout=60)
     if result.returncode != 0:
         raise Failure("screenshot failed: " + result.stderr.decode(errors="replace"))
     data = result.stdout
@@ -306,6 +308,9 @@ def check(args, work, env):
             raise Failure("the second copy did not exit")
         if second.returncode != 255:
             raise Failure(f"the second copy exited with {second.returncode}, expected 255")
+        said = second.stderr.decode(errors="replace")
+        if said != "zanvelt: the game is already running\n":
+            raise Failure(f"the second copy said {said!r}, expected one line that the game is already running")
         if game.poll() is not None:
             raise Failure(f"the game ended early with {game.returncode}")
 

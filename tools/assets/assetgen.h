@@ -35,6 +35,15 @@ struct SoundAsset {
 
 // The twelve pictures: the eleven the game loads and the window icon.
 std::vector<PictureAsset> makePictures();
+
+// A desktop icon: the window icon at size x size pixels.
+struct IconAsset {
+  int size = 0;
+  toolkit::Picture picture;
+  std::vector<std::uint8_t> alpha;  // per pixel; the rounded corners are clear
+};
+// The window icon scaled by whole pixels to 32, 64, 128 and 256 pixels.
+std::vector<IconAsset> makeIcons();
 // The four effect sounds and the background music.
 std::vector<SoundAsset> makeSounds();
 
@@ -44,5 +53,7 @@ std::string encodeWav(const Sound& sound);
 // Writes every picture (BMP) and sound (WAV) into the folder, which must
 // exist. Stops with false at the first file that cannot be written.
 bool writeAll(const std::string& folder);
+// Writes the desktop icons as icon-SIZE.png into the folder, which must exist.
+bool writeIcons(const std::string& folder);
 
 }  // namespace assetgen

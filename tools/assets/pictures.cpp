@@ -278,7 +278,34 @@ Picture iconPicture() {
   return fromMasks(art, grey);
 }
 
+// The window icon at scale times its size, with the corners rounded off so
+// it sits well among other icons.
+IconAsset scaledIcon(int scale) {
+  Picture small = iconPicture();
+  IconAsset icon;
+  icon.size = small.width * scale;
+  icon.picture = Picture(icon.size, icon.size, Black);
+  icon.alpha.assign(static_cast<std::size_t>(icon.size) * icon.size, 255);
+  for (int y = 0; y < icon.size; ++y) {
+    for (int x = 0; x < icon.size; ++x) icon.picture.at(x, y) = small.at(x / scale, y / scale);
+  }
+  // A quarter circle of clear pixels in each corner, radius an eighth of the side.
+  const double radius = icon.size / 8.0;
+  for (int y = 0; y < icon.size; ++y) {
+    for (int x = 0; x < icon.size; ++x) {
+      double cx = x + 0.5 < radius ? radius : (x + 0.5 > icon.size - radius ? icon.size - radius : x + 0.5);
+      double cy = y + 0.5 < radius ? radius : (y + 0.5 > icon.size - radius ? icon.size - radius : y + 0.5);
+      double dx = x + 0.5 - cx;
+      double dy = y + 0.5 - cy;
+      if (dx * dx + dy * dy > radius * radius) icon.alpha[static_cast<std::size_t>(y) * icon.size + x] = 0;
+    }
+  }
+  return icon;
+}
+
 }  // namespace
+
+std::vector<IconAsset> makeIcons() { return {scaledIcon(1), scaledIcon(2), scaledIcon(4), scaledIcon(8)}; }
 
 std::vector<PictureAsset> makePictures() {
   return {

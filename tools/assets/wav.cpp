@@ -1,5 +1,6 @@
 #include "assets/assetgen.h"
 #include "common/bytes.h"
+#include "common/png.h"
 
 namespace assetgen {
 
@@ -34,6 +35,15 @@ bool writeAll(const std::string& folder) {
   }
   for (const SoundAsset& asset : makeSounds()) {
     if (!toolkit::writeFileBytes(folder + "/" + asset.file, encodeWav(asset.sound))) return false;
+  }
+  return true;
+}
+
+bool writeIcons(const std::string& folder) {
+  for (const IconAsset& icon : makeIcons()) {
+    std::string png = toolkit::encodePng(icon.picture, icon.alpha);
+    std::string path = folder + "/icon-" + std::to_string(icon.size) + ".png";
+    if (png.empty() || !toolkit::writeFileBytes(path, png)) return false;
   }
   return true;
 }

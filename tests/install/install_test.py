@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""Installs the build into a temporary prefix and uses it as a player would.
+
+- cmake --install puts the program in bin/, the data in share/zanvelt/data,
+  the desktop entry, the icons (PNG, of their size), the metainfo and the
+  manual page in their places; desktop-file-validate, appstreamcli validate
+  and groff accept them;
+- the installed program answers --help and --version with status 0 and an
+  unknown option with the usage on standard error and status 2;
+- started on a private X server from an empty, unrelated folder, it shows the
+  title picture (so it found its data), says nothing on standard error, and
+  what it saves (the settings, the full-screen choice) goes to
+  $XDG_DATA_HOME/zanvelt/, never to the working folder;
+- a copy of the program alone, with no data anywhere near, still starts and
+  says in one line where it looked.
+
+Every wait is bounded; Xvfb and the game are ended whatever happens.
+"""
+import argparse
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
+from window_test import (BLACK, Failure, find_window, game_environment, pixel, run, screenshot,  # noqa: E402
+                         send_close, start_xvfb, stop, wait_for)
+
+WIDTH, HEIGHT = 640, 480
+OPTION_DEFAULTS = struct.pack("<8i", 128, 128, 44, 45, 1, 16, 32, 64)
+
+
+def check_installed_files(prefix, args):
+    expected = ["bin/zanvelt", "share/zanvelt/data/title.bmp", "share/zanvelt/data/map.bmp",
+                "share/zanvelt/data/bgm.wav", "share/zanvelt/data/icon.bmp",
+                f"share/applications/{args.app_id}.desktop", f"share/metainfo/{args.app_id}.metainfo.xml",
+                "share/man/man6/zanvelt.6"]
+    for name in expected:
+        if not os.path.isfile(os.path.join(prefix, name)):
+            raise Failure(f"{name} was not installed")
+    if not os.access(os.path.join(prefix, "bin/zanvelt"), os.X_OK):
+        raise Failure("the installed program is not executable")
+    for size in args.icon_sizes.split(";"):
+        path = os.path.join(prefix, f"share/icons/hicolor/{size}x{size}/apps/{args.app_id}.png")
+        with open(path, "rb") as png:
+            head = png.read(24)
+        if head[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", head[16:24]) != (int(size), int(size)):
+            raise Failure(f"{path} is not a {size}x{size} PNG picture")
+
+    desktop = os.path.join(prefix, f"share/applications/{args.app_id}.desktop")
+    metainfo = os.path.join(prefix, f"share/metainfo/{args.app_id}.metainfo.xml")
+    checks = [["desktop-file-validate", desktop],
+              ["appstreamcli", "validate", "--no-net", metainfo],
+              ["groff", "-man", "-ww", "-z", "-K", "utf8", "-T", "utf8", os.path.join(prefix, "share/man/man6/zanvelt.6")]]
+    for command in checks:
+        result = run(command, dict(os.environ), timeout=60)
+        said = (result.stdout + result.stderr).decode(errors="replace")
+        if result.returncode != 0 or (command[0] != "appstreamcli" and said.strip()):
+            raise Failure(f"{command[0]} refused it:\n{said}")
+    with open(desktop) as entry:
+        text = entry.read()
+    for line in ["Exec=zanvelt", f"Icon={args.app_id}", "Categories=Game;"]:
+        if line not in text:
+            raise Failure(f"the desktop entry lacks {line}")
+
+
+def check_command_line(program, env):
+    result = run([program, "--help"], env)
+    if result.returncode != 0 or not result.stdout.startswith(b"Usage: zanvelt") or result.stderr:
+        raise Failure(f"--help: status {result.returncode}, {result.stdout[:80]!r}, {result.stderr[:80]!r}")
+    result = run([program, "--version"], env)
+    if result.returncode != 0 or result.stdout.decode() != f"zanvelt {ARGS.version}\n":
+        raise Failure(f"--version: status {result.returncode}, {result.stdout!r}")
+    result = run([program, "--bogus"], env)
+    said = result.stderr.decode(errors="replace")
+    if result.returncode != 2 or not said.startswith("zanvelt: unknown option --bogus\nUsage: zanvelt") or result.stdout:
+        raise Failure(f"--bogus: status {result.returncode}, {said!r}")
+
+
+def title_logo_shown(shot):
+    """The title picture (from data/title.bmp) lights pixels right of the menu rules, above the menu."""
+    return shot[:2] == (WIDTH, HEIGHT) and any(pixel(shot, x, y) != BLACK
+                                                 for y in range(60, 200, 2) for x in range(200, 640, 2))
+
+
+def title_rules_shown(shot):
+    return shot[:2] == (WIDTH, HEIGHT) and all(pixel(shot, 160, y) != BLACK for y in range(0, HEIGHT, 8))
+
+
+def press(env, key):
+    run(["xdotool", "keydown", key], env)
+    time.sleep(0.15)
+    run(["xdotool", "keyup", key], env)
+    time.sleep(0.15)
+
+
+def start(program, cwd, env):
+    return subprocess.Popen([program], cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            start_new_session=True)
+
+
+def finish(game, env, window):
+    """Closes the window; the game's exit status and what it wrote on standard error."""
+    send_close(env["DISPLAY"], window)
+    try:
+        code = game.wait(30)
+    except subprocess.TimeoutExpired:
+        raise Failure("the game did not end after its window was closed")
+    return code, game.stderr.read().decode(errors="replace")
+
+
+def stop_game(game):
+    stop(game)
+    for stream in (game.stdout, game.stderr):
+        if stream:
+            stream.close()
+
+
+def check_installed_game(program, root, env):
+    work = os.path.join(root, "somewhere")  # an unrelated, empty folder
+    xdg = os.path.join(root, "xdg")
+    os.mkdir(work)
+    env = dict(env, HOME=os.path.join(root, "home"), XDG_DATA_HOME=xdg)
+    game = start(program, work, env)
+    try:
+        window = wait_for("the game's window", lambda: find_window(env), 60)
+        run(["xdotool", "windowfocus", "--sync", str(window)], env)
+        wait_for("the title picture", lambda: title_logo_shown(screenshot(env, window)), 30)
+
+        # Main menu -> オプション -> 戻る: the options screen writes option.dat.
+        press(env, "z")
+        press(env, "Down")
+        press(env, "Down")
+        press(env, "z")
+        for _ in range(3):
+            press(env, "Down")
+        press(env, "z")
+        saved = os.path.join(xdg, "zanvelt", "option.dat")
+        wait_for("option.dat in the player's folder", lambda: os.path.isfile(saved), 15)
+        press(env, "F11")
+        code, said = finish(game, env, window)
+    finally:
+        stop_game(game)
+    if code != 0:
+        raise Failure(f"the installed game exited with {code}")
+    if said:
+        raise Failure(f"the installed game said on standard error: {said!r}")
+    with open(saved, "rb") as options:
+        if options.read() != OPTION_DEFAULTS:
+            raise Failure("option.dat in the player's folder does not hold the default settings")
+    with open(os.path.join(xdg, "zanvelt", "display.txt")) as display:
+        if display.read() != "fullscreen\n":
+            raise Failure("the full-screen choice was not kept in the player's folder")
+    if os.listdir(work):
+        raise Failure(f"the game wrote into its working folder: {os.listdir(work)}")
+    if oct(os.stat(os.path.join(xdg, "zanvelt")).st_mode & 0o777) != "0o700":
+        raise Failure("the player's folder is not private")
+
+
+def check_lonely_program(program, root, env):
+    lonely = os.path.join(root, "lonely")
+    os.mkdir(lonely)
+    copy = os.path.join(lonely, "zanvelt")
+    shutil.copy2(program, copy)
+    env = dict(env, HOME=os.path.join(root, "home"), XDG_DATA_HOME=os.path.join(root, "xdg2"))
+    game = start(copy, lonely, env)
+    try:
+        window = wait_for("the lonely game's window", lambda: find_window(env), 60)
+        run(["xdotool", "windowfocus", "--sync", str(window)], env)
+        shot = wait_for("the title without pictures", lambda: (lambda s: s if title_rules_shown(s) else None)(
+            screenshot(env, window)), 30)
+        if title_logo_shown(shot):
+            raise Failure("the title picture shown with no data anywhere")
+        code, said = finish(game, env, window)
+    finally:
+        stop_game(game)
+    if code != 0:
+        raise Failure(f"the lonely game exited with {code}")
+    lines = said.splitlines()
+    if len(lines) != 1 or not lines[0].startswith(f"zanvelt: no pictures or sounds found in {lonely}/data, "):
+        raise Failure(f"the lonely game said {said!r}")
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cmake", required=True)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--app-id", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--icon-sizes", required=True)
+    parser.add_argument("--installed-data", required=True, help="the data folder of the configured prefix")
+    ARGS = args = parser.parse_args()
+
+    for tool in ["Xvfb", "xdotool", "import", "desktop-file-validate", "appstreamcli", "groff"]:
+        if shutil.which(tool) is None:
+            print(f"missing {tool}: run scripts/setup-deps.sh test")
+            return 1
+
+    root = tempfile.mkdtemp(prefix="zanvelt-install-")
+    xvfb = None
+    try:
+        prefix = os.path.join(root, "prefix")
+        result = run([args.cmake, "--install", args.build, "--prefix", prefix], dict(os.environ), timeout=120)
+        if result.returncode != 0:
+            raise Failure("cmake --install failed:\n" + result.stderr.decode(errors="replace"))
+        check_installed_files(prefix, args)
+
+        runtime = os.path.join(root, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = game_environment(runtime)
+        program = os.path.join(prefix, "bin", "zanvelt")
+        check_command_line(program, env)
+
+        xvfb, display = start_xvfb(env)
+        env["DISPLAY"] = display
+        check_installed_game(program, root, env)
+        # An installed copy in the configured prefix would rightly be found by the lonely program too.
+        if os.path.isdir(args.installed_data):
+            print(f"skipping the lonely program: {args.installed_data} exists on this machine")
+        else:
+            check_lonely_program(program, root, env)
+        print("install test passed")
+        return 0
+    except (Failure, subprocess.TimeoutExpired, OSError) as error:
+        print(f"FAIL: {error}")
+        return 1
+    finally:
+        stop(xvfb)
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    sys.exit(main())
