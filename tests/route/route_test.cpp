@@ -196,8 +196,11 @@ void playRoute(const char* name, Visit visit) {
   }
 }
 
-std::pair<int, int> cameraRoom(const MainGame& game) {
-  return {game.grid->cameraCellX / RoomColumns, game.grid->cameraCellY / RoomRows};
+// The room of the player's top-left corner, the point the camera follows.
+std::pair<int, int> playerRoom(const MainGame& game) {
+  const int cellX = static_cast<int>(game.player->x) / CellSize;
+  const int cellY = static_cast<int>(game.player->y) / CellSize;
+  return {cellX / RoomColumns, cellY / RoomRows};
 }
 
 // A mistake costs at most a few rooms: between two saves, and from the last
@@ -211,7 +214,7 @@ TEST_F(RouteTest, TheMainRouteSavesEveryFewRooms) {
   std::int32_t lastSave = 0;
   int saves = 0;
   playRoute("route.txt", [&](const MainGame& game) {
-    const std::pair<int, int> room = cameraRoom(game);
+    const std::pair<int, int> room = playerRoom(game);
     if (saveRoom.first < 0) saveRoom = room;
     if (lastSaveTime != lastSave) {
       lastSave = lastSaveTime;
@@ -234,16 +237,17 @@ TEST_F(RouteTest, TheMainRouteSavesEveryFewRooms) {
 // No room is decoration: the main route or the full one enters each room
 // that has anything in it.
 TEST_F(RouteTest, EveryRoomIsEnteredByARoute) {
-  test::linkGeneratedData();
+  const auto grid = decodeShippedWorld();
   loadSettingsAndAssets();
   std::set<std::pair<int, int>> entered;
   for (const char* name : {"route.txt", "route-full.txt"}) {
-    playRoute(name, [&](const MainGame& game) { entered.insert(cameraRoom(game)); });
+    playRoute(name, [&](const MainGame& game) { entered.insert(playerRoom(game)); });
   }
-  const auto grid = decodeShippedWorld();
   for (int ry = 1; ry < RoomsDown; ++ry) {
     for (int rx = 0; rx < RoomsAcross; ++rx) {
-      if (hasContent(*grid, rx, ry)) EXPECT_TRUE(entered.count({rx, ry})) << "room (" << rx << ", " << ry << ")";
+      if (hasContent(*grid, rx, ry)) {
+        EXPECT_TRUE(entered.count({rx, ry})) << "room (" << rx << ", " << ry << ")";
+      }
     }
   }
 }
