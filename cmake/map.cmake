@@ -6,7 +6,9 @@ set(ZANVELT_WORLD_TEXTS
   ${PROJECT_SOURCE_DIR}/levels/wind.txt
   ${PROJECT_SOURCE_DIR}/levels/mirrors.txt
   ${PROJECT_SOURCE_DIR}/levels/magenta.txt
-  ${PROJECT_SOURCE_DIR}/levels/feather.txt)
+  ${PROJECT_SOURCE_DIR}/levels/feather.txt
+  ${PROJECT_SOURCE_DIR}/levels/summit.txt
+  ${PROJECT_SOURCE_DIR}/levels/summit-top.txt)
 set(ZANVELT_MAP_PICTURE ${CMAKE_BINARY_DIR}/data/map.bmp)
 
 add_custom_command(

@@ -26,7 +26,7 @@
 
 namespace {
 
-// The bands of the tower built so far, bottom up: their room rows, their one
+// The bands of the tower, bottom up: their room rows, their one
 // tint and their dash items on the main route and off it.
 struct Band {
   const char* name;
@@ -40,11 +40,15 @@ constexpr Band Bands[] = {
     {"the mirrors", 17, 21, 255, 230, 190, 2, 2},
     {"the magenta halls", 12, 16, 255, 205, 235, 2, 1},
     {"the feather", 7, 11, 230, 215, 255, 2, 2},
+    {"the summit", 1, 6, 255, 235, 160, 2, 1},
 };
 constexpr int MinRoomsPerBand = 25;
 constexpr int MinRoomsPerRow = 2;
 // Rooms of the main route a player may cross between two saves.
 constexpr int MaxRoomsBetweenSaves = 4;
+// The main route's play clock at the goal, in frames: 8 to 15 minutes.
+constexpr int MinMainRouteClock = 8 * 60 * 60;
+constexpr int MaxMainRouteClock = 15 * 60 * 60;
 
 class RouteTest : public test::HeadlessTest {
  protected:
@@ -168,6 +172,16 @@ TEST_P(RouteReplay, ReachesTheClearScreenFromTheTitle) {
   for (const Band& band : Bands) capacity += band.mainDashItems + (GetParam().full ? band.offRouteDashItems : 0);
   EXPECT_NE(lastPlay.find(" cap=" + std::to_string(capacity) + " "), std::string::npos)
       << "the dash capacity at the goal should be " << capacity << ": " << lastPlay;
+  // The main route is the climb of a player who knows the way: 8 to 15
+  // minutes of play clock at the goal, as the clear screen shows it.
+  if (!GetParam().full) {
+    ASSERT_TRUE(cleared);
+    const std::size_t at = trace.back().find(" time=");
+    ASSERT_NE(at, std::string::npos) << trace.back();
+    const int clock = std::stoi(trace.back().substr(at + 6));
+    EXPECT_GE(clock, MinMainRouteClock);
+    EXPECT_LE(clock, MaxMainRouteClock);
+  }
   // The save blocks on the way wrote "save.dat" into the game's folder.
   EXPECT_TRUE(std::filesystem::exists(folder + "/save.dat"));
 }

@@ -21,13 +21,14 @@ ln -s "$build/data" "$work/game/data"
 routes=(--input "$(realpath levels/route.txt)")
 [ -f levels/route-full.txt ] && routes+=(--full "$(realpath levels/route-full.txt)")
 
-# The bands built so far: name, first and last room row.
+# The bands of the tower: name, first and last room row.
 bands=(
   "foot 27 31"
   "wind 22 26"
   "mirrors 17 21"
   "magenta 12 16"
   "feather 7 11"
+  "summit 1 6"
 )
 
 "$tool" map --dir "$work/game" "${routes[@]}" --out "$work/map.png" | tee "$work/routes.txt"
