@@ -378,8 +378,12 @@ def main():
         for name, what in [("BM_NewGameScene", "new game"), ("BM_ContinueScene", "continue"),
                            ("BM_RestartScene", "restart from the pause menu")]:
             run = bench(name)
-            rows.append((f"map decode + play scene construction: {what}", f"{run['scene_ms']:.2f} ms", "< 4 ms",
-                         run["scene_ms"] < 4))
+            measured = f"{run['scene_ms']:.2f} ms"
+            worst = run["scene_ms"]
+            if "first_ms" in run:  # the first game of a session, after the title
+                measured += f" (first of a session {run['first_ms']:.2f} ms)"
+                worst = max(worst, run["first_ms"])
+            rows.append((f"map decode + play scene construction: {what}", measured, "< 4 ms", worst < 4))
         replay = bench("BM_RouteReplay")
         rows.append((f"headless replay of the route ({replay['frames']:.0f} frames, saves in memory)",
                      f"{replay['frames_per_s']:.0f} frames/s", ">= 10000 frames/s",

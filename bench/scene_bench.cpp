@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bench_support.h"
+#include "platform/driver.h"
 #include "play/main_game.h"
 #include "play/pause_menu.h"
 #include "play/save_data.h"
@@ -38,15 +39,26 @@ void writeProgress() {
   std::fclose(file);
 }
 
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Also times the first scene of the process, as the first game of a session
+// is built after the title: its heap pages are those the window backend
+// faults in while the title is up, everything else is cold.
 void construct(benchmark::State& state, bool loadProgress) {
   bench::HeadlessGame platformUp;
   if (loadProgress) writeProgress();
+  platform::driver::warmHeapNow();
+  const auto firstStart = std::chrono::steady_clock::now();
+  makeMainGame(loadProgress);
+  state.counters["first_ms"] = millisecondsSince(firstStart);
   for (int i = 0; i < WarmUpScenes; ++i) makeMainGame(loadProgress);
   std::vector<double> times;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     auto scene = makeMainGame(loadProgress);
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(millisecondsSince(start));
     state.PauseTiming();
     scene.reset();
     state.ResumeTiming();

@@ -73,6 +73,7 @@ Core core;
 void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
 void teardown() {
+  internal::finishWarmingHeap(true);
   if (core.window) internal::inputStop();
   core.pads = false;
   if (core.sound) internal::soundStop();
@@ -253,6 +254,7 @@ int processMessages() {
   if (core.quitRequested) return -1;
   if (!core.window) return 0;
   internal::soundPoll();
+  internal::finishWarmingHeap(false);
   SDL_Event event;
   while (!core.closed && SDL_PollEvent(&event)) handleEvent(event);
   // In the background the whole game stands still, clocks included.
@@ -267,7 +269,11 @@ void presentFrame() {
   ++core.presented;
   if (!core.window) return;
   showPicture();
-  startPads();
+  if (core.presented == 1) {
+    // Work the first picture need not wait for.
+    startPads();
+    internal::warmHeapForScenes();
+  }
   core.pacer->waitForNextFrame();
 }
 

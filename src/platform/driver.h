@@ -60,4 +60,10 @@ void forgetReportedFiles();
 // Frames presented since initialise().
 long presentedFrames();
 
+// Faults in, here and now, the heap pages a play scene is built on, as the
+// window backend does on a thread while the title is up (headless it does
+// not), so a benchmark of the first scene of a session sees what a player
+// gets after the title.
+void warmHeapNow();
+
 }  // namespace platform::driver

@@ -27,6 +27,12 @@ void soundPoll();
 // Lets freed large blocks stay with the process for the next allocation of
 // the same size (initialise, before anything is loaded).
 void keepLargeBlocksInHeap();
+// With a window: has a thread fault in the pages the first play scene will
+// be built on, while the title is up (initialise, after the above).
+void warmHeapForScenes();
+// Hands those pages to the heap once the thread is done (from the message
+// pump), or at once with wait (shutdown).
+void finishWarmingHeap(bool wait);
 
 // Seeds the random integers from the clock (initialise).
 void seedRandomFromClock();
