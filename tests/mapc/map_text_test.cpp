@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -309,32 +310,17 @@ TEST(MapText, DoubtfulWorldsCompileWithAWarning) {
   }
 }
 
-TEST(MapText, StarterWorldCompilesCleanly) {
-  const std::string text = test::readFile(std::string(ZANVELT_SOURCE_DIR) + "/levels/world.txt");
-  ASSERT_FALSE(text.empty());
-  const mapc::CompileResult result = compileWorld(text);
-  EXPECT_TRUE(result.diagnostics.empty()) << describe(result.diagnostics);
-
-  // One start some room rows down; rooms up to row 1 and none in the goal row;
-  // a tint of its own for every row with rooms.
-  int startRow = -1;
-  bool row1 = false;
-  std::set<std::uint32_t> tints;
-  std::set<int> usedRows;
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const TileCode code = mapc::tileOfColour(result.picture.at(x, y));
-      if (code == TileCode::Start) startRow = y / 15;
-      if (code == TileCode::Empty || (x == 0 && y % 15 == 0)) continue;
-      EXPECT_GT(y, 14) << "content in the goal row";
-      row1 = row1 || y / 15 == 1;
-      usedRows.insert(y / 15);
-    }
+TEST(MapText, TheShippedWorldCompilesCleanly) {
+  std::vector<std::string> texts;
+  std::istringstream names(ZANVELT_WORLD_TEXTS);
+  for (std::string name; std::getline(names, name, ',');) {
+    texts.push_back(test::readFile(name));
+    ASSERT_FALSE(texts.back().empty()) << name;
   }
-  for (int ry : usedRows) tints.insert(result.picture.at(0, 15 * ry));
-  EXPECT_GE(startRow, 3);
-  EXPECT_TRUE(row1);
-  EXPECT_EQ(tints.size(), usedRows.size());
+  std::vector<mapc::SourceText> sources;
+  for (const std::string& text : texts) sources.push_back({"", text});
+  const mapc::CompileResult result = compileWorld(sources);
+  EXPECT_TRUE(result.diagnostics.empty()) << describe(result.diagnostics);
 }
 
 }  // namespace

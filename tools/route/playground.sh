@@ -17,6 +17,8 @@
 # Without --entry or --cell the saved cell is unset: the map's start cell.
 # Then play it from the title with "つづきから": begin an input script with
 #   1 A / 1 - / 1 D / 1 A   (press a key, cursor down, confirm), one per line.
+# A run that reaches a save block rewrites DIR/save.dat; DIR/start.dat keeps
+# the state set up here: copy it back to start again from it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 usage() { sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2; }
@@ -84,4 +86,5 @@ flags = [int(name in held) for name in ("map", "gps", "afterjump", "gravity")]
 record = struct.pack("<4i4B20i20i", int(time), int(cx), int(cy), int(capacity), *flags, *([-1] * 40))
 open(path, "wb").write(record)
 PY
+cp "$dir/save.dat" "$dir/start.dat"
 echo "playground ready in $dir: saved cell ${cell:-none}, capacity $capacity, items ${items:-none}"

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <functional>
 #include <queue>
-#include <set>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -70,6 +69,7 @@ class Searcher {
       : target_(target), options_(options), root_(new TileCode[CellCount]), work_(new WorldGrid(*game.grid)),
         player_(*game.player) {
     std::memcpy(root_.get(), game.grid->cells, sizeof(TileCode) * CellCount);
+    findChangeable(*game.grid);
     progress_ = game.progress;
     relink();
     for (const std::string& press : options.presses) {
@@ -150,51 +150,44 @@ class Searcher {
     work_->cameraCellY = node.cameraY;
   }
 
-  void addRoom(std::set<int>& rooms, int roomX, int roomY) {
-    if (roomX < 0 || roomX >= RoomsAcross || roomY < 0 || roomY >= RoomsDown) return;
-    rooms.insert(roomX * RoomsDown + roomY);
-  }
-
-  void addBodyRooms(std::set<int>& rooms) {
-    const int columns[] = {cellIndex(player_.x), cellIndex(player_.x + BodyExtent)};
-    const int rows[] = {cellIndex(player_.y), cellIndex(player_.y + BodyExtent)};
-    for (int column : columns) {
-      for (int row : rows) {
-        // The cells next to the body may be probed too.
-        for (int dx = -1; dx <= 1; ++dx) {
-          for (int dy = -1; dy <= 1; ++dy) {
-            const int x = std::clamp(column + dx, 0, GridColumns - 1);
-            const int y = std::clamp(row + dy, 0, GridRows - 1);
-            addRoom(rooms, x / RoomColumns, y / RoomRows);
-          }
-        }
+  // Only taken items, broken blocks and used orbs (and what a rescan brings
+  // back from the map picture) ever differ from the root, so only those cells
+  // are compared after a move: far cheaper than whole rooms.
+  void findChangeable(const WorldGrid& grid) {
+    for (int index = 0; index < CellCount; ++index) {
+      switch (root_[index]) {
+        case TileCode::BreakBlock:
+        case TileCode::DashItem:
+        case TileCode::MapItem:
+        case TileCode::GpsItem:
+        case TileCode::DashUpOrb:
+        case TileCode::DashDownOrb:
+        case TileCode::GravityItem:
+        case TileCode::AfterJumpItem:
+          changeable_.push_back(index);
+          continue;
+        default:
+          break;
       }
+      int r, g, b, a;
+      if (platform::readPixel(grid.mapImage, index / GridRows, index % GridRows, r, g, b, a) != 0) continue;
+      const bool respawns = (r == 0 && g == 255 && b == 0) || (r == 0 && g == 128 && b == 0) ||
+                            (r == 128 && g == 0 && b == 0);
+      if (respawns) changeable_.push_back(index);
     }
-    addRoom(rooms, work_->cameraCellX / RoomColumns, work_->cameraCellY / RoomRows);
   }
 
   // One frame as the play scene runs it, as far as the player is concerned.
-  bool step(InputCounters& counters, replay::HeldControls held, std::set<int>& rooms) {
+  bool step(InputCounters& counters, replay::HeldControls held) {
     countFrame(counters, held);
-    const bool dashing = counters.buttonB > 0 || player_.pendingDirection != Direction::None;
-    if (dashing) {
-      // A dash may probe a whole room row or column, out to the world's edge.
-      const int roomX = std::clamp(cellIndex(player_.x), 0, GridColumns - 1) / RoomColumns;
-      const int roomY = std::clamp(cellIndex(player_.y), 0, GridRows - 1) / RoomRows;
-      for (int i = 0; i < RoomsAcross; ++i) addRoom(rooms, i, roomY);
-      for (int i = 0; i < RoomsDown; ++i) addRoom(rooms, roomX, i);
-    }
-    addBodyRooms(rooms);
     player_.control(counters);
     effects_.updateAll();
-    addBodyRooms(rooms);
     return work_->cameraCellY / RoomRows == 0;
   }
 
   Node simulate(int parentIndex, int press, int wait, int& reachedAt, bool& wasted) {
     const Node& parent = nodes_[parentIndex];
     InputCounters counters = parent.counters;
-    std::set<int> rooms;
     int frames = parent.frames;
     bool finished = false;
     if (press >= 0) {
@@ -209,34 +202,22 @@ class Searcher {
         return Node{parentIndex, press, wait, options_.maxFrames + 1, player_, progress_, {}, counters, 0, 0};
       }
       ++frames;
-      finished = step(counters, held, rooms);
+      finished = step(counters, held);
       if (target_.goal && finished) reachedAt = 0;
       else if (!target_.goal && meets(player_, *work_, target_)) reachedAt = 0;
     }
     for (int i = 1; i <= wait && reachedAt < 0 && !finished; ++i) {
       ++frames;
-      finished = step(counters, 0, rooms);
+      finished = step(counters, 0);
       if (target_.goal ? finished : meets(player_, *work_, target_)) reachedAt = i;
     }
 
     Node child{parentIndex, press, wait, frames, player_, progress_, {}, counters, work_->cameraCellX,
                work_->cameraCellY};
-    // The cells that may differ from the root: those that did before, and
-    // every cell of the rooms the player came near.
-    ++stamp_;
+    // The cells that may differ from the root.
     std::vector<int> cells;
-    auto consider = [&](int cell) {
-      if (stamps_[cell] == stamp_) return;
-      stamps_[cell] = stamp_;
+    for (int cell : changeable_) {
       if (work_->cells[cell] != root_[cell]) cells.push_back(cell);
-    };
-    for (int cell : dirty_) consider(cell);
-    for (int room : rooms) {
-      const int x0 = room / RoomsDown * RoomColumns;
-      const int y0 = room % RoomsDown * RoomRows;
-      for (int x = x0; x < x0 + RoomColumns; ++x) {
-        for (int y = y0; y < y0 + RoomRows; ++y) consider(x * GridRows + y);
-      }
     }
     std::sort(cells.begin(), cells.end());
     dirty_ = cells;
@@ -275,8 +256,7 @@ class Searcher {
   std::vector<replay::HeldControls> pressKeys_;
   std::vector<Node> nodes_;
   std::vector<int> dirty_;
-  std::vector<int> stamps_ = std::vector<int>(CellCount, 0);
-  int stamp_ = 0;
+  std::vector<int> changeable_;
   std::unordered_set<std::string> seen_;
 };
 
