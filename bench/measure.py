@@ -13,7 +13,6 @@ import ctypes
 import json
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
@@ -21,12 +20,12 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "window"))
+from xsession import Failure, start_xvfb, stop, tools_missing  # noqa: E402
+
 WIDTH, HEIGHT = 640, 480
 FRAME_MS = 1000.0 / 60
-
-
-class Failure(Exception):
-    pass
+STOP_SECONDS = 10
 
 
 # --------------------------------------------------------------------------
@@ -48,44 +47,6 @@ def run_benchmark(binary, name, min_time, work):
 
 # --------------------------------------------------------------------------
 # The window
-
-def start_xvfb(env):
-    """A private X server of the picture's size with a black root, so the
-    game's window covers it and its first lit pixel is the first frame."""
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-br",
-         "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,
-        start_new_session=True)
-    os.close(write_end)
-    text = b""
-    end = time.monotonic() + 20
-    while not text.endswith(b"\n"):
-        left = end - time.monotonic()
-        if left <= 0 or not select.select([read_end], [], [], left)[0]:
-            break
-        chunk = os.read(read_end, 64)
-        if not chunk:
-            break
-        text += chunk
-    os.close(read_end)
-    if not text.strip().isdigit():
-        stop(xvfb)
-        raise Failure("Xvfb did not start")
-    return xvfb, ":" + text.strip().decode()
-
-
-def stop(process, timeout=10):
-    if process is None or process.poll() is not None:
-        return
-    process.terminate()
-    try:
-        process.wait(timeout)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait(timeout)
-
 
 class XImage(ctypes.Structure):
     _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
@@ -263,7 +224,9 @@ def measure_window(build, quick):
         env.pop("SDL_AUDIODRIVER", None)  # whatever sound the machine has, or none
         env["XDG_RUNTIME_DIR"] = runtime
         env["SDL_VIDEODRIVER"] = "x11"
-        xvfb, display = start_xvfb(env)
+        # The picture's size with a black root, so the game's window covers it
+        # and its first lit pixel is the first frame.
+        xvfb, display = start_xvfb(env, f"{WIDTH}x{HEIGHT}x24", ["-br"])
         env["DISPLAY"] = display
         screen = Screen(display)
 
@@ -276,7 +239,7 @@ def measure_window(build, quick):
             try:
                 startups.append((wait_lit(screen, game) - start) * 1000)
             finally:
-                stop(game)
+                stop(game, STOP_SECONDS)
             while screen.lit():  # the window is gone before the next start
                 time.sleep(0.01)
         startups.sort()
@@ -306,7 +269,7 @@ def measure_window(build, quick):
             results["rss_mb"] = memory["VmRSS"] / 1024
             results["rss_peak_mb"] = memory["VmHWM"] / 1024
         finally:
-            stop(game)
+            stop(game, STOP_SECONDS)
             output = game.stdout.read().decode(errors="replace") if game.stdout else ""
             results["console_lines"] = len([line for line in output.splitlines() if line.strip()])
         while screen.lit():
@@ -327,7 +290,7 @@ def measure_window(build, quick):
     finally:
         if screen:
             screen.close()
-        stop(xvfb)
+        stop(xvfb, STOP_SECONDS)
         shutil.rmtree(root, ignore_errors=True)
     return results
 
@@ -344,10 +307,8 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--quick", action="store_true", help="shorter runs, for a first look")
     args = parser.parse_args()
-    for tool in ["Xvfb", "xdotool"]:
-        if shutil.which(tool) is None:
-            print(f"missing {tool}: run scripts/setup-deps.sh test")
-            return 1
+    if tools_missing(["Xvfb", "xdotool"]):
+        return 1
 
     binary = os.path.abspath(os.path.join(args.build, "bench", "zanvelt_bench"))
     min_time = "0.3" if args.quick else "1.0"

@@ -19,16 +19,14 @@ Every wait is bounded; Xvfb and the game are ended whatever happens.
 import argparse
 import os
 import shutil
-import signal
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "window"))
-from window_test import (BLACK, Failure, find_window, game_environment, pixel, run, screenshot,  # noqa: E402
-                         send_close, start_xvfb, stop, wait_for)
+from xsession import (BLACK, Failure, close_window, focused_window, pixel, run, run_test, screenshot,  # noqa: E402
+                      start_game, stop, wait_for, wait_for_picture)
 
 WIDTH, HEIGHT = 640, 480
 OPTION_DEFAULTS = struct.pack("<8i", 128, 128, 44, 45, 1, 16, 32, 64)
@@ -99,17 +97,12 @@ def press(env, key):
 
 
 def start(program, cwd, env):
-    return subprocess.Popen([program], cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            start_new_session=True)
+    return start_game(program, cwd, env, stderr=subprocess.PIPE)
 
 
 def finish(game, env, window):
     """Closes the window; the game's exit status and what it wrote on standard error."""
-    send_close(env["DISPLAY"], window)
-    try:
-        code = game.wait(30)
-    except subprocess.TimeoutExpired:
-        raise Failure("the game did not end after its window was closed")
+    code = close_window(game, env, window)
     return code, game.stderr.read().decode(errors="replace")
 
 
@@ -127,8 +120,7 @@ def check_installed_game(program, root, env):
     env = dict(env, HOME=os.path.join(root, "home"), XDG_DATA_HOME=xdg)
     game = start(program, work, env)
     try:
-        window = wait_for("the game's window", lambda: find_window(env), 60)
-        run(["xdotool", "windowfocus", "--sync", str(window)], env)
+        window = focused_window(env)
         wait_for("the title picture", lambda: title_logo_shown(screenshot(env, window)), 30)
 
         # Main menu -> オプション -> 戻る: the options screen writes option.dat.
@@ -169,10 +161,8 @@ def check_lonely_program(program, root, env):
     env = dict(env, HOME=os.path.join(root, "home"), XDG_DATA_HOME=os.path.join(root, "xdg2"))
     game = start(copy, lonely, env)
     try:
-        window = wait_for("the lonely game's window", lambda: find_window(env), 60)
-        run(["xdotool", "windowfocus", "--sync", str(window)], env)
-        shot = wait_for("the title without pictures", lambda: (lambda s: s if title_rules_shown(s) else None)(
-            screenshot(env, window)), 30)
+        window = focused_window(env, "the lonely game's window")
+        shot = wait_for_picture(env, window, "the title without pictures", title_rules_shown, 30)
         if title_logo_shown(shot):
             raise Failure("the title picture shown with no data anywhere")
         code, said = finish(game, env, window)
@@ -196,44 +186,25 @@ def main():
     parser.add_argument("--installed-data", required=True, help="the data folder of the configured prefix")
     ARGS = args = parser.parse_args()
 
-    for tool in ["Xvfb", "xdotool", "import", "desktop-file-validate", "appstreamcli", "groff"]:
-        if shutil.which(tool) is None:
-            print(f"missing {tool}: run scripts/setup-deps.sh test")
-            return 1
-
-    root = tempfile.mkdtemp(prefix="zanvelt-install-")
-    xvfb = None
-    try:
+    def session(root, env):
         prefix = os.path.join(root, "prefix")
         result = run([args.cmake, "--install", args.build, "--prefix", prefix], dict(os.environ), timeout=120)
         if result.returncode != 0:
             raise Failure("cmake --install failed:\n" + result.stderr.decode(errors="replace"))
         check_installed_files(prefix, args)
 
-        runtime = os.path.join(root, "runtime")
-        os.mkdir(runtime, 0o700)
-        env = game_environment(runtime)
         program = os.path.join(prefix, "bin", "zanvelt")
         check_command_line(program, env)
-
-        xvfb, display = start_xvfb(env)
-        env["DISPLAY"] = display
         check_installed_game(program, root, env)
         # An installed copy in the configured prefix would rightly be found by the lonely program too.
         if os.path.isdir(args.installed_data):
             print(f"skipping the lonely program: {args.installed_data} exists on this machine")
         else:
             check_lonely_program(program, root, env)
-        print("install test passed")
-        return 0
-    except (Failure, subprocess.TimeoutExpired, OSError) as error:
-        print(f"FAIL: {error}")
-        return 1
-    finally:
-        stop(xvfb)
-        shutil.rmtree(root, ignore_errors=True)
+
+    return run_test("install", ["Xvfb", "xdotool", "import", "desktop-file-validate", "appstreamcli", "groff"],
+                    session)
 
 
 if __name__ == "__main__":
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     sys.exit(main())

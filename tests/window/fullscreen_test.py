@@ -11,19 +11,12 @@ manager (evilwm) that grants full-screen requests as desktops do.
 
 Every wait is bounded; Xvfb, the window manager and the game are ended whatever happens.
 """
-import argparse
 import ctypes
 import os
-import shutil
-import signal
-import subprocess
 import sys
-import tempfile
-import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_test import (BLACK, WHITE, Failure, find_window, game_environment, pixel, region_all, run,  # noqa: E402
-                         screenshot, send_close, start_xvfb, stop, stop_and_report, wait_for)
+from xsession import (BLACK, WHITE, Failure, close_window, focused_window, game_arguments, load_xlib, pixel,
+                      region_all, run, run_test, start_game, stop_and_report, wait_for, wait_for_picture)
 
 SCREEN_W, SCREEN_H = 1600, 1200
 WIDTH, HEIGHT = 640, 480
@@ -72,12 +65,8 @@ class CursorImage(ctypes.Structure):
 
 def pointer_visible(display):
     """Whether the pointer's current image has any pixel that is not clear."""
-    xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
+    xlib = load_xlib()
     xfixes = ctypes.cdll.LoadLibrary("libXfixes.so.3")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    xlib.XFree.argtypes = [ctypes.c_void_p]
     xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
     xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
     connection = xlib.XOpenDisplay(display.encode())
@@ -95,17 +84,8 @@ def pointer_visible(display):
         xlib.XCloseDisplay(connection)
 
 
-def start_game(args, work, env):
-    return subprocess.Popen([args.game], cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                            start_new_session=True)
-
-
 def close_game(game, env, window):
-    send_close(env["DISPLAY"], window)
-    try:
-        code = game.wait(30)
-    except subprocess.TimeoutExpired:
-        raise Failure("the game did not end after its window was closed")
+    code = close_window(game, env, window)
     if code != 0:
         raise Failure(f"the game exited with {code}, expected 0")
 
@@ -118,36 +98,31 @@ def remembered(work):
         return text.read()
 
 
-def window_shot(env, window, what, predicate, timeout=20):
-    return wait_for(what, lambda: (lambda s: s if predicate(s) else None)(screenshot(env, window)), timeout)
-
-
 def check(args, work, env):
     # First start: a window; F11 there and Alt+Return back.
-    game = start_game(args, work, env)
+    game = start_game(args.game, work, env)
     try:
-        window = wait_for("the game's window", lambda: find_window(env), 60)
-        run(["xdotool", "windowfocus", "--sync", str(window)], env)
-        window_shot(env, window, "the title in a window", title_in_window, 30)
+        window = focused_window(env)
+        wait_for_picture(env, window, "the title in a window", title_in_window, 30)
         run(["xdotool", "mousemove", "--window", str(window), "300", "300"], env)
         if not wait_for("the pointer over the window", lambda: pointer_visible(env["DISPLAY"]), 5):
             raise Failure("no pointer over the window")
 
         run(["xdotool", "key", "F11"], env)
-        shot = window_shot(env, window, "the title full screen", title_full_screen)
+        shot = wait_for_picture(env, window, "the title full screen", title_full_screen)
         check_bars(shot)
         run(["xdotool", "mousemove", "800", "600"], env)
         wait_for("the pointer to hide", lambda: not pointer_visible(env["DISPLAY"]), 5)
 
         run(["xdotool", "key", "alt+Return"], env)
-        window_shot(env, window, "the title back in a window", title_in_window)
+        wait_for_picture(env, window, "the title back in a window", title_in_window)
         run(["xdotool", "mousemove", "--window", str(window), "300", "300"], env)
         wait_for("the pointer back", lambda: pointer_visible(env["DISPLAY"]), 5)
         if remembered(work) is not None:
             raise Failure("display.txt written while nothing is to remember")
 
         run(["xdotool", "key", "F11"], env)
-        window_shot(env, window, "full screen again", title_full_screen)
+        wait_for_picture(env, window, "full screen again", title_full_screen)
         close_game(game, env, window)
     finally:
         stop_and_report(game)
@@ -155,13 +130,12 @@ def check(args, work, env):
         raise Failure(f"display.txt holds {remembered(work)!r} after leaving in full screen")
 
     # Second start: straight into full screen; back to a window is remembered too.
-    game = start_game(args, work, env)
+    game = start_game(args.game, work, env)
     try:
-        window = wait_for("the game's window", lambda: find_window(env), 60)
-        run(["xdotool", "windowfocus", "--sync", str(window)], env)
-        check_bars(window_shot(env, window, "the title full screen from the start", title_full_screen, 30))
+        window = focused_window(env)
+        check_bars(wait_for_picture(env, window, "the title full screen from the start", title_full_screen, 30))
         run(["xdotool", "key", "F11"], env)
-        window_shot(env, window, "the title in a window", title_in_window)
+        wait_for_picture(env, window, "the title in a window", title_in_window)
         close_game(game, env, window)
     finally:
         stop_and_report(game)
@@ -170,46 +144,17 @@ def check(args, work, env):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--data", required=True, help="the build's data folder, linked into the working folder")
-    args = parser.parse_args()
-    args.game = os.path.abspath(args.game)
+    args = game_arguments("the build's data folder, linked into the working folder")
 
-    for tool in ["Xvfb", "evilwm", "xdotool", "import"]:
-        if shutil.which(tool) is None:
-            print(f"missing {tool}: run scripts/setup-deps.sh test")
-            return 1
-
-    root = tempfile.mkdtemp(prefix="zanvelt-fullscreen-")
-    xvfb = wm = None
-    try:
+    def session(root, env):
         work = os.path.join(root, "work")
-        runtime = os.path.join(root, "runtime")
         os.mkdir(work)
-        os.mkdir(runtime, 0o700)
         os.symlink(os.path.abspath(args.data), os.path.join(work, "data"))
-
-        env = game_environment(runtime)
-        xvfb, display = start_xvfb(env, f"{SCREEN_W}x{SCREEN_H}x24")
-        env["DISPLAY"] = display
-        wm = subprocess.Popen(["evilwm", "-fn", "fixed"], env=env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL, start_new_session=True)
-        time.sleep(0.5)
-        if wm.poll() is not None:
-            raise Failure("the window manager did not start")
         check(args, work, env)
-        print("full-screen test passed")
-        return 0
-    except (Failure, subprocess.TimeoutExpired, OSError) as error:
-        print(f"FAIL: {error}")
-        return 1
-    finally:
-        stop(wm)
-        stop(xvfb)
-        shutil.rmtree(root, ignore_errors=True)
+
+    return run_test("full-screen", ["Xvfb", "evilwm", "xdotool", "import"], session,
+                    screen=f"{SCREEN_W}x{SCREEN_H}x24", window_manager=True)
 
 
 if __name__ == "__main__":
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     sys.exit(main())

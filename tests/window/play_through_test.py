@@ -14,23 +14,16 @@ one (the checks do not depend on them).
 
 Every wait is bounded; Xvfb and the game are ended whatever happens.
 """
-import argparse
 import os
-import shutil
-import signal
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_test import (Failure, find_window, game_environment, pixel, run, screenshot, start_xvfb,  # noqa: E402
-                         stop, stop_and_report, wait_for)
+from xsession import (BLACK, WHITE, Failure, focused_window, game_arguments, pixel, run, run_test, start_game,
+                      stop_and_report, wait_for_picture)
 
 WIDTH, HEIGHT = 640, 480
-WHITE = (255, 255, 255)
-BLACK = (0, 0, 0)
 DIMMED_WHITE = (75, 75, 75)  # black at strength 180 over white
 
 # The map: the start cell over a short floor near the top of room (0, 1),
@@ -91,11 +84,8 @@ class Player:
         run(["xdotool", "keyup", key], self.env)
         time.sleep(0.1)
 
-    def shot(self):
-        return screenshot(self.env, self.window)
-
     def wait(self, what, predicate, timeout=20):
-        return wait_for(what, lambda: (lambda s: s if predicate(s) else None)(self.shot()), timeout)
+        return wait_for_picture(self.env, self.window, what, predicate, timeout)
 
     def keep(self, name):
         if self.screens:
@@ -199,37 +189,21 @@ def play(game, player):
 
 
 def check(args, work, env):
-    game = subprocess.Popen([args.game], cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                            start_new_session=True)
+    game = start_game(args.game, work, env)
     try:
-        window = wait_for("the game's window", lambda: find_window(env), 60)
-        run(["xdotool", "windowfocus", "--sync", str(window)], env)
-        play(game, Player(env, window, args.screens))
+        play(game, Player(env, focused_window(env), args.screens))
     finally:
         stop_and_report(game)
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--data", required=True, help="the build's data folder; its files are used when present")
-    parser.add_argument("--screens", help="a folder to keep PNG screenshots of the title, room, pause and clear screen")
-    args = parser.parse_args()
-    args.game = os.path.abspath(args.game)
+    args = game_arguments("the build's data folder; its files are used when present", [
+        ("--screens", "a folder to keep PNG screenshots of the title, room, pause and clear screen")])
 
-    for tool in ["Xvfb", "xdotool", "import"]:
-        if shutil.which(tool) is None:
-            print(f"missing {tool}: run scripts/setup-deps.sh test")
-            return 1
-
-    root = tempfile.mkdtemp(prefix="zanvelt-play-")
-    xvfb = None
-    try:
+    def session(root, env):
         work = os.path.join(root, "work")
-        runtime = os.path.join(root, "runtime")
         data = os.path.join(work, "data")
         os.makedirs(data)
-        os.mkdir(runtime, 0o700)
         if os.path.isdir(args.data):
             for name in os.listdir(args.data):
                 if name not in ("map.bmp", "map.dat"):
@@ -237,21 +211,10 @@ def main():
         write_map(os.path.join(data, "map.bmp"))
         if args.screens:
             os.makedirs(args.screens, exist_ok=True)
-
-        env = game_environment(runtime)
-        xvfb, display = start_xvfb(env)
-        env["DISPLAY"] = display
         check(args, work, env)
-        print("play-through test passed")
-        return 0
-    except (Failure, subprocess.TimeoutExpired) as error:
-        print(f"FAIL: {error}")
-        return 1
-    finally:
-        stop(xvfb)
-        shutil.rmtree(root, ignore_errors=True)
+
+    return run_test("play-through", ["Xvfb", "xdotool", "import"], session)
 
 
 if __name__ == "__main__":
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     sys.exit(main())
