@@ -88,8 +88,8 @@ inline __m128i divide255(__m128i x) {
 }
 // Two pixels' lanes: the pixel's four bytes, each times factor.
 inline __m128i lanesOf(std::uint32_t pixel, std::uint32_t factor = 1) {
-  const auto lane = [&](int shift) { return static_cast<short>(((pixel >> shift) & 255u) * factor); };
-  return _mm_set_epi16(lane(24), lane(16), lane(8), lane(0), lane(24), lane(16), lane(8), lane(0));
+  const __m128i lanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(pixel)), _mm_setzero_si128());
+  return _mm_mullo_epi16(lanes, _mm_set1_epi16(static_cast<short>(factor)));
 }
 // Every lane the same value.
 inline __m128i allLanes(std::uint32_t value) { return _mm_set1_epi16(static_cast<short>(value)); }
@@ -505,6 +505,24 @@ inline void scatter4(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::
 }
 #endif
 
+// A box's rim in one colour, wholly on the surface: its pixels written
+// straight, with no clipping and no run set-up (the pause menu's room map is
+// a thousand such boxes). Opaque, so a pixel written twice is the same.
+void paintOpaqueRim(Surface& surface, std::uint32_t colour, int x1, int y1, int x2, int y2) {
+  const int n = x2 - x1;
+  std::uint32_t* top = surface.row(y1) + x1;
+  std::uint32_t* bottom = surface.row(y2 - 1) + x1;
+  for (int i = 0; i < n; ++i) {
+    top[i] = colour;
+    bottom[i] = colour;
+  }
+  for (int y = y1 + 1; y < y2 - 1; ++y) {
+    std::uint32_t* p = surface.row(y) + x1;
+    p[0] = colour;
+    p[n - 1] = colour;
+  }
+}
+
 // Rows y1..y2-1 of column x, clipped.
 template <BlendMode Mode>
 void paintColumn(Surface& surface, const Ink& ink, long long x, long long y1, long long y2) {
@@ -840,6 +858,12 @@ void drawBox(Surface& surface, const DrawState& state, int x1, int y1, int x2, i
     }
     // Top and bottom rows whole, then the side columns between them, so a
     // blended rim is never painted twice at its corners.
+    if constexpr (M == BlendMode::None) {
+      if (x1 >= 0 && y1 >= 0 && x2 <= surface.width && y2 <= surface.height) {
+        paintOpaqueRim(surface, ink.colour, x1, y1, x2, y2);
+        return;
+      }
+    }
     paintSpan<M>(surface, ink, y1, x1, x2);
     if (y2 - 1 > y1) paintSpan<M>(surface, ink, y2 - 1, x1, x2);
     if (x2 - 1 > x1) paintSides<M>(surface, ink, x1, x2 - 1LL, y1 + 1LL, y2 - 1);

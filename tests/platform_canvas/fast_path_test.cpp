@@ -173,6 +173,35 @@ TEST(CanvasFastPaths, BoxSidesAndColumnsSeveralRowsAtATime) {
   }
 }
 
+// Opaque boxes wholly on the surface are written straight: every width and
+// height from one pixel up, boxes touching each edge, brightness at its ends.
+TEST(CanvasFastPaths, OpaqueBoxesWhollyOnTheSurface) {
+  constexpr int Width = 40, Height = 9;
+  const int brightness[][3] = {{255, 255, 255}, {0, 0, 0}, {200, 90, 255}};
+  for (const auto& bright : brightness) {
+    DrawState state;
+    state.setBlend(BlendMode::None, 255);
+    state.setBrightness(bright[0], bright[1], bright[2]);
+    for (int width = 1; width <= Width; ++width) {
+      for (int height = 1; height <= Height; ++height) {
+        for (int left : {0, 1, Width - width}) {
+          const int top = width % 2 == 0 ? 0 : Height - height;
+          Draws d(static_cast<std::uint32_t>(width * 131 + height * 7 + left));
+          const Surface start = d.surface(Width, Height);
+          Surface fast = start;
+          Surface plain = start;
+          const Colour colour = d.colour();
+          drawBox(fast, state, left, top, left + width, top + height, colour, false);
+          canvas_reference::drawBox(plain, state, left, top, left + width, top + height, colour, false);
+          expectSame(fast, plain, "box " + std::to_string(width) + "x" + std::to_string(height) + " at " +
+                                      std::to_string(left) + "," + std::to_string(top));
+          if (::testing::Test::HasFatalFailure()) return;
+        }
+      }
+    }
+  }
+}
+
 TEST(CanvasFastPaths, Pictures) {
   compare("picture", 300, [](Draws& d, Surface& s, bool fast) {
     const DrawState state = d.state();
