@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the project needs on Debian 12, only what is missing.
-# Usage: scripts/setup-deps.sh play|test
+# Usage: scripts/setup-deps.sh play|test|web|web-test
 set -euo pipefail
 
 common=(g++ cmake ninja-build pkg-config
@@ -13,10 +13,19 @@ common=(g++ cmake ninja-build pkg-config
 testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils sox python3
          clang libclang-rt-14-dev evilwm desktop-file-utils appstream groff-base)
 
+# The browser build: Debian's emscripten, and flac for the music's
+# compressed copy; its tests drive Debian's Chromium with an npm package
+# (Node.js and npm come with emscripten's Node.js, or from here).
+web=(emscripten flac)
+web_testing=(chromium)
+
 packages=("${common[@]}")
-if [ "${1:-play}" = test ]; then
-  packages+=("${testing[@]}")
-fi
+case "${1:-play}" in
+  test) packages+=("${testing[@]}") ;;
+  web) packages+=("${web[@]}") ;;
+  web-test) packages+=("${testing[@]}" "${web[@]}" "${web_testing[@]}")
+            command -v npm >/dev/null || packages+=(npm) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -32,5 +41,7 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   as_root=(sudo)
 fi
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Other installs may hold the package lock for a while.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+  --no-install-recommends "${missing[@]}"

@@ -9,3 +9,7 @@ ctest --preset test -j"$(nproc)"
 # Each fuzz target for a few seconds on its corpus: the crafted files of the
 # corpus must still be met calmly.
 scripts/fuzz.sh --brief 5
+# The browser build, from this build's data, and its tests in headless
+# Chromium: the same pictures as the desktop's runner, a save kept over a
+# reload, 60 frames a second, sound after the first key, a pad.
+ZANVELT_HOST_BUILD=build/test scripts/web.sh --test

@@ -15,8 +15,9 @@ namespace platform {
 namespace {
 
 // What a play scene takes from the heap while it is built (the map file, its
-// decoded picture, the world grid), with room to spare.
-constexpr std::size_t SceneHeapBytes = 8u << 20;
+// decoded picture, the world grid), with room to spare. Only glibc's heap
+// needs warming (the browser's has no threads and no pages to fault in).
+[[maybe_unused]] constexpr std::size_t SceneHeapBytes = 8u << 20;
 
 // A block as large as a play scene needs, whose pages a thread of its own
 // touches while the title is up; freed once that is done, it stays in the
@@ -33,7 +34,7 @@ struct HeapWarmer {
 
 HeapWarmer warmer;
 
-void touchPages(char* block, std::size_t bytes) {
+[[maybe_unused]] void touchPages(char* block, std::size_t bytes) {
   const long size = sysconf(_SC_PAGESIZE);
   const std::size_t page = size > 0 ? static_cast<std::size_t>(size) : 4096;
   volatile char* bytesOf = block;

@@ -13,8 +13,8 @@ std::uint64_t FramePacer::deadline(std::uint64_t frame) const {
          frame % framesPerSecond_ * ticksPerSecond_ / framesPerSecond_;
 }
 
-void FramePacer::waitForNextFrame() {
-  std::uint64_t now = clock_.now();
+std::uint64_t FramePacer::nextDeadline() {
+  const std::uint64_t now = lastRead_ = clock_.now();
   if (!started_) {
     started_ = true;
     start_ = now;
@@ -24,18 +24,21 @@ void FramePacer::waitForNextFrame() {
   std::uint64_t frameTicks = ticksPerSecond_ / framesPerSecond_;
   if (now > due + MaxLateFrames * frameTicks) {
     // Too far behind to catch up: this frame becomes the new frame 0.
+    skipped_ += now - due;
     start_ = now;
     frame_ = 0;
     ++resyncs_;
-    return;
+    return 0;
   }
   ++frame_;
+  return now < due ? due : 0;
+}
+
+void FramePacer::waitForNextFrame() {
+  const std::uint64_t due = nextDeadline();
   // Sleep, never spin: a sleep that ends late makes only this frame late,
   // since the next deadline still counts from the start.
-  while (now < due) {
-    clock_.sleep(due - now);
-    now = clock_.now();
-  }
+  for (std::uint64_t now = lastRead_; now < due; now = clock_.now()) clock_.sleep(due - now);
 }
 
 }  // namespace platform

@@ -32,10 +32,21 @@ class FramePacer {
   // now instead of racing through the missed frames.
   void waitForNextFrame();
 
+  // The same in two steps, for a backend that waits its own way (the
+  // browser waits for animation frames, which cannot be done through the
+  // clock's sleep): moves on to the next frame and returns its deadline in
+  // the clock's ticks, or 0 when it is due at once (a late frame caught up,
+  // or the timeline started again). The caller then waits until the clock
+  // reaches the deadline.
+  std::uint64_t nextDeadline();
+
   // Frames paced since the timeline last started.
   std::uint64_t framesSinceStart() const { return frame_; }
   // Times the timeline started again after a stall.
   int resyncs() const { return resyncs_; }
+  // Ticks of the frames those stalls skipped: from the deadline each stall
+  // missed to the restart.
+  std::uint64_t skippedTicks() const { return skipped_; }
 
   static constexpr int MaxLateFrames = 4;
 
@@ -48,7 +59,19 @@ class FramePacer {
   bool started_ = false;
   std::uint64_t start_ = 0;
   std::uint64_t frame_ = 0;
+  std::uint64_t lastRead_ = 0;  // the clock when nextDeadline() read it
   int resyncs_ = 0;
+  std::uint64_t skipped_ = 0;
 };
+
+// Pacing by animation frames (the browser): the page is called back once
+// per display refresh, 60, 120 or 144 times a second, and a callback runs
+// the next game frame when that frame is due within half a frame. Waiting
+// until it is strictly due would lose a whole refresh to a callback that
+// comes a hair early, which at 60 Hz is every other frame or so.
+inline bool animationFrameRuns(std::uint64_t now, std::uint64_t deadline, std::uint64_t ticksPerSecond,
+                               int framesPerSecond = 60) {
+  return now + ticksPerSecond / (2 * static_cast<std::uint64_t>(framesPerSecond)) >= deadline;
+}
 
 }  // namespace platform

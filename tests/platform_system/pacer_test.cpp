@@ -117,4 +117,46 @@ TEST_F(PacerTest, AFewFramesLateIsNotAStall) {
   EXPECT_EQ(pacer.resyncs(), 0);
 }
 
+// The browser: a game frame at the first animation frame within half a
+// frame of its deadline. Whatever the display's rate, and with callbacks a
+// little early or late, ten seconds hold 600 game frames, never two in one
+// callback.
+TEST(AnimationFramePacing, SixtyGameFramesASecondAtEveryRefreshRate) {
+  struct Case {
+    int hertz;
+    std::uint64_t jitter;  // each callback early or late by up to this
+  };
+  const Case cases[] = {{60, 0}, {60, 1500 * Us}, {120, 800 * Us}, {144, 600 * Us}, {240, 300 * Us}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hertz);
+    FakeClock clock;
+    platform::FramePacer pacer(clock, TicksPerSecond);
+    const std::uint64_t first = clock.t;
+    std::uint64_t seed = 99;
+    auto callback = [&](std::uint64_t m) {
+      seed = (seed * 6364136223846793005ull + 1442695040888963407ull) >> 1;
+      const std::uint64_t jitter = c.jitter == 0 ? 0 : seed % (2 * c.jitter);
+      return first + m * TicksPerSecond / c.hertz + jitter - c.jitter;
+    };
+    int frames = 0;
+    int mostInOneCallback = 0;
+    const std::uint64_t callbacks = 10 * static_cast<std::uint64_t>(c.hertz);
+    std::uint64_t deadline = 0;
+    for (std::uint64_t m = 1; m <= callbacks; ++m) {
+      clock.t = callback(m);
+      int inThisOne = 0;
+      // Frames run until the next one is not due at this callback.
+      while (deadline == 0 || platform::animationFrameRuns(clock.t, deadline, TicksPerSecond)) {
+        ++frames;
+        ++inThisOne;
+        deadline = pacer.nextDeadline();
+      }
+      mostInOneCallback = std::max(mostInOneCallback, inThisOne);
+    }
+    EXPECT_NEAR(frames, 600, 1);
+    EXPECT_EQ(mostInOneCallback, 1);
+    EXPECT_EQ(pacer.resyncs(), 0);
+  }
+}
+
 }  // namespace

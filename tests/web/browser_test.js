@@ -1,0 +1,331 @@
+// The browser build in headless Chromium, against the desktop's replay
+// runner. Usage:
+//   node browser_test.js --site build/web/site --replay build/test/tools/replay/zanvelt-replay
+//                        --route levels/route.txt [--measure]
+// Each check prints one line, "ok" or "FAIL" with why; the exit status is 1
+// when any failed. --measure also prints the figures of the browser build.
+'use strict';
+const assert = require('assert');
+const childProcess = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('../../tools/web/serve.js');
+
+const Width = 640;
+const Height = 480;
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(name);
+  return at >= 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
+}
+const site = option('--site');
+const replay = option('--replay');
+const route = option('--route');
+const chromium = option('--chromium', '/usr/bin/chromium');
+const measure = process.argv.includes('--measure');
+if (!site || !replay || !route) {
+  console.error('usage: node browser_test.js --site DIR --replay PROGRAM --route FILE [--measure]');
+  process.exit(2);
+}
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zanvelt-web-'));
+const desktopDir = path.join(work, 'desktop');
+fs.mkdirSync(desktopDir);
+fs.symlinkSync(path.resolve(path.dirname(replay), '../../data'), path.join(desktopDir, 'data'));
+
+// The desktop runner: the same script, seed and frames, its shots as RGB.
+function desktopRun(script, frames, shots, start) {
+  const scriptFile = path.join(work, `script-${Date.now()}.txt`);
+  fs.writeFileSync(scriptFile, script);
+  const args = ['--dir', desktopDir, '--input', scriptFile, '--frames', String(frames), '--seed', '1'];
+  if (start) args.push('--start', start);
+  for (const frame of shots) args.push('--shot', `${frame}=${path.join(work, `desktop-${frame}.png`)}`);
+  const env = Object.assign({}, process.env, {
+    ASAN_OPTIONS: 'detect_leaks=0', SDL_AUDIODRIVER: 'dummy', SDL_VIDEODRIVER: 'dummy',
+  });
+  const ended = childProcess.execFileSync(replay, args, { env }).toString().trim();
+  const pictures = {};
+  for (const frame of shots) {
+    pictures[frame] = childProcess.execFileSync('convert', [path.join(work, `desktop-${frame}.png`), '-depth', '8', 'rgb:-'],
+      { maxBuffer: 4 * Width * Height });
+  }
+  return { ended, pictures };
+}
+
+// Where two RGB pictures differ: the count and the first pixel.
+function difference(a, b) {
+  if (a.length !== b.length) return `sizes ${a.length} and ${b.length}`;
+  let count = 0;
+  let first = -1;
+  for (let i = 0; i < a.length; i += 3) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      if (first < 0) first = i / 3;
+      ++count;
+    }
+  }
+  return count === 0 ? '' : `${count} pixels differ, the first at (${first % Width}, ${Math.floor(first / Width)})`;
+}
+
+function keepForLooking(name, rgb) {
+  const file = path.join(work, `${name}.png`);
+  childProcess.execFileSync('convert', ['-size', `${Width}x${Height}`, '-depth', '8', 'rgb:-', file], { input: rgb });
+  return file;
+}
+
+const results = [];
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    results.push(true);
+    console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    results.push(false);
+    console.log(`FAIL ${name}: ${error && error.message ? error.message : error}`);
+  }
+}
+
+let browser;
+let address;
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function openPage(context, test, pad, hertz) {
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
+  page.on('pageerror', (error) => console.log(`  page error: ${error}`));
+  const ended = new Promise((resolve) => {
+    page.on('console', (message) => {
+      const text = message.text();
+      if (text.startsWith('ended frame=')) resolve(text);
+    });
+  });
+  await page.evaluateOnNewDocument((settings, fakePad, fakeHertz) => {
+    if (settings) window.zanveltTest = settings;
+    if (fakeHertz) {
+      // A display of another refresh rate: animation frames from a timer.
+      const period = 1000 / fakeHertz;
+      const start = performance.now();
+      let waiting = [];
+      const tick = () => {
+        const callbacks = waiting;
+        waiting = [];
+        const now = performance.now();
+        callbacks.forEach((callback) => callback(now));
+      };
+      window.requestAnimationFrame = (callback) => {
+        waiting.push(callback);
+        if (waiting.length === 1) {
+          const now = performance.now();
+          const next = start + Math.ceil((now - start) / period + 1e-6) * period;
+          setTimeout(tick, next - now);
+        }
+        return waiting.length;
+      };
+    }
+    if (fakePad) {
+      // A pad with the standard mapping that holds the direction pad's right.
+      const buttons = [];
+      for (let i = 0; i < 17; ++i) buttons.push({ pressed: i === 15, touched: i === 15, value: i === 15 ? 1 : 0 });
+      const gamepad = { id: 'Test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                        buttons, timestamp: 0 };
+      navigator.getGamepads = () => [gamepad, null, null, null];
+    }
+  }, test || null, !!pad, hertz || 0);
+  return { page, ended };
+}
+
+// Runs the page with replay options and returns the ended line and its shots.
+async function browserRun(context, files, args, shots, pad) {
+  const shotArgs = [];
+  for (const frame of shots) shotArgs.push('--shot', `${frame}=/run/${frame}.rgb`);
+  const { page, ended } = await openPage(context, { args: args.concat(shotArgs), files, unpaced: true }, pad);
+  await page.goto(address, { waitUntil: 'load' });
+  const line = await Promise.race([ended, new Promise((_, reject) => setTimeout(() => reject(new Error('the run did not end')), 60000))]);
+  const pictures = {};
+  for (const frame of shots) {
+    const base64 = await page.evaluate((file) => {
+      const bytes = Module.FS.readFile(file);
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    }, `/run/${frame}.rgb`);
+    pictures[frame] = Buffer.from(base64, 'base64');
+  }
+  return { page, line: line.trim(), pictures };
+}
+
+function samePictures(browserSide, desktopSide, shots, name) {
+  assert.strictEqual(browserSide.line, desktopSide.ended, 'where the runs ended');
+  for (const frame of shots) {
+    const why = difference(browserSide.pictures[frame], desktopSide.pictures[frame]);
+    if (why) {
+      const kept = keepForLooking(`${name}-browser-${frame}`, browserSide.pictures[frame]);
+      throw new Error(`frame ${frame}: ${why} (browser's picture: ${kept})`);
+    }
+  }
+}
+
+(async () => {
+  const server = await serve(site, 0);
+  address = `http://127.0.0.1:${server.address().port}/`;
+  browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
+           '--disable-background-timer-throttling', '--disable-renderer-backgrounding'],
+  });
+  const routeText = fs.readFileSync(route, 'utf8');
+  const firstSave = 1881;  // the frame of the route that first saves
+  const routeFrames = firstSave + 60;
+  const routeShots = [1, 4, 12, 300, 800, 1300, firstSave + 4, routeFrames];
+  const saving = await browser.createBrowserContext();
+
+  let saveDat = null;
+  await check('(a) the route from the title through the first rooms to a save: every picture as the desktop\'s', async () => {
+    const desktopSide = desktopRun(routeText, routeFrames, routeShots);
+    const browserSide = await browserRun(saving, { '/run/route.txt': routeText },
+      ['--input', '/run/route.txt', '--frames', String(routeFrames), '--seed', '1'], routeShots);
+    samePictures(browserSide, desktopSide, routeShots, 'route');
+    // The page shows the last frame drawn.
+    const canvas = Buffer.from(await browserSide.page.evaluate(() => {
+      const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+      const rgb = [];
+      for (let i = 0; i < data.length; i += 4) rgb.push(data[i], data[i + 1], data[i + 2]);
+      return rgb;
+    }));
+    const why = difference(canvas, desktopSide.pictures[routeFrames]);
+    if (why) throw new Error(`the canvas: ${why}`);
+    await browserSide.page.evaluate(() => Module.storageIdle());
+    saveDat = fs.readFileSync(path.join(desktopDir, 'save.dat'));
+    const stored = Buffer.from(await browserSide.page.evaluate(() => Array.from(Module.FS.readFile('/player/save.dat'))));
+    assert.ok(stored.equals(saveDat), 'the browser\'s save.dat holds the desktop\'s bytes');
+    await browserSide.page.close();
+  });
+
+  await check('(b) after a reload the save is still there and "つづきから" continues from it', async () => {
+    const script = '1 A\n1 -\n1 D\n1 -\n1 A\n90 -\n';
+    const shots = [3, 6, 60, 95];
+    const desktopSide = desktopRun(script, 95, shots);
+    const browserSide = await browserRun(saving, { '/run/continue.txt': script },
+      ['--input', '/run/continue.txt', '--frames', '95', '--seed', '1'], shots);
+    assert.ok(browserSide.line.includes('scene=play'), `the game goes on in play: ${browserSide.line}`);
+    samePictures(browserSide, desktopSide, shots, 'continue');
+    await browserSide.page.close();
+  });
+  await saving.close();
+
+  await check('(e) a pad moves the player as the arrow key does', async () => {
+    const context = await browser.createBrowserContext();
+    // Into a new game, then jumps; the pad holds right all along.
+    const keys = '1 A\n1 -\n1 A\n5 -\n1 A\n40 -\n1 A\n40 -\n';
+    const held = keys.replace(/ (A|-)\n/g, (all, what) => (what === 'A' ? ' RA\n' : ' R\n'));
+    const shots = [20, 50, 90];
+    const desktopSide = desktopRun(held, 90, shots, null);
+    const browserSide = await browserRun(context, { '/run/pad.txt': keys },
+      ['--input', '/run/pad.txt', '--frames', '90', '--seed', '1'], shots, true);
+    samePictures(browserSide, desktopSide, shots, 'pad');
+    const still = desktopRun(keys, 90, [90]);
+    assert.ok(difference(still.pictures[90], desktopSide.pictures[90]) !== '', 'the player went somewhere else than without the pad');
+    await context.close();
+  });
+
+  // Game frames a second over 5 s of a page, from the times the frames were
+  // shown. When the page itself stood still (the machine was busy) for more
+  // than four frames the game starts its timeline again rather than race,
+  // as on the desktop: the time it skipped then is left out.
+  async function framesPerSecond(page) {
+    await sleep(500);
+    const from = await page.evaluate(() => performance.now());
+    await sleep(5000);
+    const [to, times, still] = await page.evaluate(() => [performance.now(), Module.frameTimes.slice(),
+                                                          Module.stoodStill.slice()]);
+    const shown = times.filter((t) => t > from && t <= to);
+    const stood = still.filter(([t]) => t > from && t <= to).reduce((sum, [, ms]) => sum + ms, 0);
+    return { fps: shown.length / ((to - from - stood) / 1000), raw: shown.length / ((to - from) / 1000), stood };
+  }
+
+  let playing = null;
+  await check('(c) 60 game frames a second over 5 s at 60 Hz (and at 144 Hz, faked)', async () => {
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(context, null, false);
+    playing = { context, page };
+    await page.goto(address, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.Module && Module.firstPictureAt, { timeout: 20000 });
+    Object.assign(playing, await page.evaluate(() => {
+      // What came over the network before the title was on screen.
+      const entries = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'));
+      const before = entries.filter((e) => e.responseEnd <= Module.firstPictureAt);
+      return { firstPictureAt: Module.firstPictureAt,
+               sentBeforeTitle: before.reduce((sum, e) => sum + (e.transferSize || e.encodedBodySize || 0), 0) };
+    }));
+    playing.at60 = await framesPerSecond(page);
+    const other = await browser.createBrowserContext();
+    const fast = (await openPage(other, null, false, 144)).page;
+    await fast.goto(address, { waitUntil: 'load' });
+    await fast.waitForFunction(() => window.Module && Module.firstPictureAt, { timeout: 20000 });
+    playing.at144 = await framesPerSecond(fast);
+    await other.close();
+    for (const [hertz, at] of [[60, playing.at60], [144, playing.at144]]) {
+      assert.ok(Math.abs(at.fps - 60) <= 0.5,
+        `${at.fps.toFixed(2)} frames a second at ${hertz} Hz (${at.raw.toFixed(2)} with ${at.stood.toFixed(0)} ms standing still)`);
+    }
+  });
+
+  await check('(d) sound starts with the first key press, and an analyser hears it', async () => {
+    assert.ok(playing, 'no page from (c)');
+    const { page } = playing;
+    assert.strictEqual(await page.evaluate(() => typeof Module.audioOutput), 'undefined', 'no sound before a key');
+    await page.keyboard.press('KeyZ');  // the title's "PRESS Z KEY": the select sound, then the music
+    await page.waitForFunction(() => typeof Module.audioOutput === 'function', { timeout: 5000 });
+    const loudest = await page.evaluate(() => new Promise((resolve) => {
+      const { context, node } = Module.audioOutput();
+      const analyser = context.createAnalyser();
+      analyser.fftSize = 2048;
+      node.connect(analyser);
+      const samples = new Float32Array(analyser.fftSize);
+      let peak = 0;
+      const started = performance.now();
+      const listen = () => {
+        analyser.getFloatTimeDomainData(samples);
+        for (const v of samples) peak = Math.max(peak, Math.abs(v));
+        if (peak > 0.01 || performance.now() - started > 5000) resolve(peak);
+        else setTimeout(listen, 20);
+      };
+      listen();
+    }));
+    assert.ok(loudest > 0.01, `the loudest sample was ${loudest}`);
+  });
+
+  if (measure && playing && playing.at60) {
+    const stats = await playing.page.evaluate(() => Module.frameWork.slice());
+    stats.sort((a, b) => a - b);
+    const median = stats.length ? stats[Math.floor(stats.length / 2)] / 1000 : NaN;
+    const size = (name) => fs.statSync(path.join(site, name)).size;
+    const gzipped = (name) => require('zlib').gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length;
+    console.log(`measure: update, draw and show per frame, median ${median.toFixed(3)} ms over ${stats.length} frames`);
+    for (const [hertz, at] of [[60, playing.at60], [144, playing.at144]]) {
+      if (at) console.log(`measure: ${at.fps.toFixed(2)} game frames a second at ${hertz} Hz ` +
+                          `(${at.raw.toFixed(2)} counting ${at.stood.toFixed(0)} ms when the page stood still)`);
+    }
+    console.log(`measure: zanvelt.wasm ${size('zanvelt.wasm')} B (${gzipped('zanvelt.wasm')} B gzipped), ` +
+                `zanvelt.js ${size('zanvelt.js')} B (${gzipped('zanvelt.js')} B gzipped), ` +
+                `together ${((gzipped('zanvelt.wasm') + gzipped('zanvelt.js')) / 1024).toFixed(1)} KiB gzipped`);
+    console.log(`measure: ${(playing.sentBeforeTitle / 1e6).toFixed(2)} MB transferred before the title was on screen, ` +
+                `uncompressed (the data package alone is ${(gzipped('zanvelt.data') / 1e6).toFixed(2)} MB gzipped)`);
+    console.log(`measure: title on screen ${playing.firstPictureAt.toFixed(0)} ms after the page was opened`);
+  }
+  if (playing) await playing.context.close();
+  await browser.close();
+  server.close();
+  const failed = results.filter((ok) => !ok).length;
+  // A failure keeps its pictures for looking at.
+  if (failed === 0) fs.rmSync(work, { recursive: true, force: true });
+  console.log(failed === 0 ? `browser tests: all ${results.length} passed` : `browser tests: ${failed} of ${results.length} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+})().catch((error) => {
+  console.log(`FAIL the browser tests could not run: ${error && error.stack ? error.stack : error}`);
+  process.exit(1);
+});
