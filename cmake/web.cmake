@@ -11,7 +11,8 @@ set(ZANVELT_HOST_BUILD "${PROJECT_SOURCE_DIR}/build/release" CACHE PATH
     "A native build of the game whose data and zanvelt-glyphs the browser build uses")
 set(host_data ${ZANVELT_HOST_BUILD}/data)
 set(host_glyphs ${ZANVELT_HOST_BUILD}/tools/glyphs/zanvelt-glyphs)
-foreach(needed ${host_data}/map.bmp ${host_data}/bgm.wav ${host_glyphs})
+set(host_icon ${ZANVELT_HOST_BUILD}/icons/icon-64.png)
+foreach(needed ${host_data}/map.bmp ${host_data}/bgm.wav ${host_glyphs} ${host_icon})
   if(NOT EXISTS ${needed})
     message(FATAL_ERROR "The browser build needs ${needed}: build the native tools first "
                         "(scripts/web.sh does), or set ZANVELT_HOST_BUILD to a native build folder.")
@@ -77,7 +78,11 @@ add_custom_command(
   OUTPUT ${site}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tools/web/index.html ${site}/index.html
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/index.html VERBATIM)
-add_custom_target(zanvelt_site DEPENDS ${packaged} ${site}/bgm.flac ${site}/index.html)
+add_custom_command(
+  OUTPUT ${site}/icon.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${host_icon} ${site}/icon.png
+  DEPENDS ${host_icon} VERBATIM)
+add_custom_target(zanvelt_site DEPENDS ${packaged} ${site}/bgm.flac ${site}/index.html ${site}/icon.png)
 
 add_executable(zanvelt tools/web/main.cpp)
 target_link_libraries(zanvelt PRIVATE zanvelt_replay zanvelt_game)

@@ -26,7 +26,7 @@ host=${ZANVELT_HOST_BUILD:-build/release}
 case "$host" in /*) ;; *) host=$PWD/$host ;; esac
 if [ "$host" = "$PWD/build/release" ]; then
   cmake --preset release >/dev/null
-  cmake --build --preset release --target zanvelt_data zanvelt_map zanvelt-glyphs
+  cmake --build --preset release --target zanvelt_data zanvelt_map zanvelt_icons zanvelt-glyphs
 fi
 cmake --preset web -DZANVELT_HOST_BUILD="$host" >/dev/null
 cmake --build --preset web

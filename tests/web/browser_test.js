@@ -30,15 +30,22 @@ if (!site || !replay || !route) {
   process.exit(2);
 }
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zanvelt-web-'));
-const desktopDir = path.join(work, 'desktop');
-fs.mkdirSync(desktopDir);
-fs.symlinkSync(path.resolve(path.dirname(replay), '../../data'), path.join(desktopDir, 'data'));
+// A working folder for the desktop runner, with the data of its build.
+function desktopFolder(name) {
+  const folder = path.join(work, name);
+  fs.mkdirSync(folder);
+  fs.symlinkSync(path.resolve(path.dirname(replay), '../../data'), path.join(folder, 'data'));
+  return folder;
+}
+const desktopDir = desktopFolder('desktop');  // where the route saves, for the continue
 
-// The desktop runner: the same script, seed and frames, its shots as RGB.
-function desktopRun(script, frames, shots, start) {
-  const scriptFile = path.join(work, `script-${Date.now()}.txt`);
+// The desktop runner: the same script, seed and frames, its shots as RGB;
+// in a fresh folder unless another is given.
+function desktopRun(script, frames, shots, start, folder) {
+  const dir = folder || desktopFolder(`fresh-${Date.now()}-${Math.random().toString(36).slice(2)}`);
+  const scriptFile = path.join(work, `script-${Date.now()}-${Math.random().toString(36).slice(2)}.txt`);
   fs.writeFileSync(scriptFile, script);
-  const args = ['--dir', desktopDir, '--input', scriptFile, '--frames', String(frames), '--seed', '1'];
+  const args = ['--dir', dir, '--input', scriptFile, '--frames', String(frames), '--seed', '1'];
   if (start) args.push('--start', start);
   for (const frame of shots) args.push('--shot', `${frame}=${path.join(work, `desktop-${frame}.png`)}`);
   const env = Object.assign({}, process.env, {
@@ -167,6 +174,16 @@ function samePictures(browserSide, desktopSide, shots, name) {
   }
 }
 
+// The page's canvas as RGB bytes.
+function canvasPicture(page) {
+  return page.evaluate(() => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    const rgb = [];
+    for (let i = 0; i < data.length; i += 4) rgb.push(data[i], data[i + 1], data[i + 2]);
+    return rgb;
+  }).then((rgb) => Buffer.from(rgb));
+}
+
 (async () => {
   const server = await serve(site, 0);
   address = `http://127.0.0.1:${server.address().port}/`;
@@ -185,18 +202,12 @@ function samePictures(browserSide, desktopSide, shots, name) {
 
   let saveDat = null;
   await check('(a) the route from the title through the first rooms to a save: every picture as the desktop\'s', async () => {
-    const desktopSide = desktopRun(routeText, routeFrames, routeShots);
+    const desktopSide = desktopRun(routeText, routeFrames, routeShots, null, desktopDir);
     const browserSide = await browserRun(saving, { '/run/route.txt': routeText },
       ['--input', '/run/route.txt', '--frames', String(routeFrames), '--seed', '1'], routeShots);
     samePictures(browserSide, desktopSide, routeShots, 'route');
     // The page shows the last frame drawn.
-    const canvas = Buffer.from(await browserSide.page.evaluate(() => {
-      const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
-      const rgb = [];
-      for (let i = 0; i < data.length; i += 4) rgb.push(data[i], data[i + 1], data[i + 2]);
-      return rgb;
-    }));
-    const why = difference(canvas, desktopSide.pictures[routeFrames]);
+    const why = difference(await canvasPicture(browserSide.page), desktopSide.pictures[routeFrames]);
     if (why) throw new Error(`the canvas: ${why}`);
     await browserSide.page.evaluate(() => Module.storageIdle());
     saveDat = fs.readFileSync(path.join(desktopDir, 'save.dat'));
@@ -208,7 +219,7 @@ function samePictures(browserSide, desktopSide, shots, name) {
   await check('(b) after a reload the save is still there and "つづきから" continues from it', async () => {
     const script = '1 A\n1 -\n1 D\n1 -\n1 A\n90 -\n';
     const shots = [3, 6, 60, 95];
-    const desktopSide = desktopRun(script, 95, shots);
+    const desktopSide = desktopRun(script, 95, shots, null, desktopDir);
     const browserSide = await browserRun(saving, { '/run/continue.txt': script },
       ['--input', '/run/continue.txt', '--frames', '95', '--seed', '1'], shots);
     assert.ok(browserSide.line.includes('scene=play'), `the game goes on in play: ${browserSide.line}`);
@@ -274,12 +285,24 @@ function samePictures(browserSide, desktopSide, shots, name) {
     }
   });
 
-  await check('(d) sound starts with the first key press, and an analyser hears it', async () => {
+  await check('(d) real key taps reach the game once each; sound starts with the first, and an analyser hears it', async () => {
     assert.ok(playing, 'no page from (c)');
     const { page } = playing;
     assert.strictEqual(await page.evaluate(() => typeof Module.audioOutput), 'undefined', 'no sound before a key');
-    await page.keyboard.press('KeyZ');  // the title's "PRESS Z KEY": the select sound, then the music
+    // Down and up within a frame: the title's "PRESS Z KEY" opens the menu
+    // (one press, or "はじめから" would start a game), the select sound
+    // plays and the music starts.
+    await page.keyboard.press('KeyZ');
     await page.waitForFunction(() => typeof Module.audioOutput === 'function', { timeout: 5000 });
+    await sleep(300);
+    const menu = desktopRun('1 A\n100 -\n', 100, [100]).pictures[100];
+    let why = difference(await canvasPicture(page), menu);
+    if (why) throw new Error(`after Z: ${why} (the page: ${keepForLooking('tap-z', await canvasPicture(page))})`);
+    await page.keyboard.press('ArrowDown');
+    await sleep(300);
+    const down = desktopRun('1 A\n1 -\n1 D\n100 -\n', 100, [100]).pictures[100];
+    why = difference(await canvasPicture(page), down);
+    if (why) throw new Error(`after the down arrow: ${why}`);
     const loudest = await page.evaluate(() => new Promise((resolve) => {
       const { context, node } = Module.audioOutput();
       const analyser = context.createAnalyser();
