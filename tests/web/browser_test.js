@@ -3,7 +3,9 @@
 //   node browser_test.js --site build/web/site --replay build/test/tools/replay/zanvelt-replay
 //                        --route levels/route.txt [--measure]
 // Each check prints one line, "ok" or "FAIL" with why; the exit status is 1
-// when any failed. --measure also prints the figures of the browser build.
+// when any failed. --measure also prints the figures of the browser build;
+// --screenshot FILE saves a picture of the page at the route's first save
+// (docs/screens/web.png).
 'use strict';
 const assert = require('assert');
 const childProcess = require('child_process');
@@ -25,6 +27,7 @@ const replay = option('--replay');
 const route = option('--route');
 const chromium = option('--chromium', '/usr/bin/chromium');
 const measure = process.argv.includes('--measure');
+const screenshot = option('--screenshot');
 if (!site || !replay || !route) {
   console.error('usage: node browser_test.js --site DIR --replay PROGRAM --route FILE [--measure]');
   process.exit(2);
@@ -226,6 +229,17 @@ function canvasPicture(page) {
     samePictures(browserSide, desktopSide, shots, 'continue');
     await browserSide.page.close();
   });
+  await check('(f) a second tab of the game says the game is open already, and does not start it', async () => {
+    const first = (await openPage(saving, null, false)).page;
+    await first.goto(address, { waitUntil: 'load' });
+    await first.waitForFunction(() => window.Module && Module.firstPictureAt, { timeout: 20000 });
+    const second = (await openPage(saving, null, false)).page;
+    await second.goto(address, { waitUntil: 'load' });
+    await second.waitForFunction(() => /already open/.test(document.getElementById('status').textContent), { timeout: 5000 });
+    assert.ok(await second.evaluate(() => !document.querySelector('script[src="zanvelt.js"]')), 'the second tab loaded the game');
+    await second.close();
+    await first.close();
+  });
   await saving.close();
 
   await check('(e) a pad moves the player as the arrow key does', async () => {
@@ -254,7 +268,8 @@ function canvasPicture(page) {
     const [to, times, still] = await page.evaluate(() => [performance.now(), Module.frameTimes.slice(),
                                                           Module.stoodStill.slice()]);
     const shown = times.filter((t) => t > from && t <= to);
-    const stood = still.filter(([t]) => t > from && t <= to).reduce((sum, [, ms]) => sum + ms, 0);
+    // Each stretch skipped ended at the restart; only its part within the 5 s counts.
+    const stood = still.reduce((sum, [end, ms]) => sum + Math.max(0, Math.min(end, to) - Math.max(end - ms, from)), 0);
     return { fps: shown.length / ((to - from - stood) / 1000), raw: shown.length / ((to - from) / 1000), stood };
   }
 
@@ -279,8 +294,10 @@ function canvasPicture(page) {
     await fast.waitForFunction(() => window.Module && Module.firstPictureAt, { timeout: 20000 });
     playing.at144 = await framesPerSecond(fast);
     await other.close();
+    // Within a frame a second: a stall near either end of the 5 s leaves up
+    // to four frames of catching up outside them.
     for (const [hertz, at] of [[60, playing.at60], [144, playing.at144]]) {
-      assert.ok(Math.abs(at.fps - 60) <= 0.5,
+      assert.ok(Math.abs(at.fps - 60) <= 1,
         `${at.fps.toFixed(2)} frames a second at ${hertz} Hz (${at.raw.toFixed(2)} with ${at.stood.toFixed(0)} ms standing still)`);
     }
   });
@@ -341,6 +358,17 @@ function canvasPicture(page) {
     console.log(`measure: title on screen ${playing.firstPictureAt.toFixed(0)} ms after the page was opened`);
   }
   if (playing) await playing.context.close();
+  if (screenshot) {
+    const context = await browser.createBrowserContext();
+    const { page, ended } = await openPage(context, { args: ['--input', '/run/route.txt', '--frames', String(firstSave + 9),
+      '--seed', '1'], files: { '/run/route.txt': routeText }, unpaced: true }, false);
+    await page.setViewport({ width: 1440, height: 1024 });  // room for the picture twice its size
+    await page.goto(address, { waitUntil: 'load' });
+    await ended;
+    await sleep(300);
+    await page.screenshot({ path: screenshot });
+    await context.close();
+  }
   await browser.close();
   server.close();
   const failed = results.filter((ok) => !ok).length;

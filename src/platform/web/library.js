@@ -183,6 +183,14 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // The game has ended ("おわる"): the page says so.
+  zv_close__deps: ['$ZV'],
+  zv_close: function() {
+    if (ZV.canvas) ZV.canvas.style.display = 'none';
+    if (ZV.audio) ZV.audio.suspend();
+    if (Module['onGameEnded']) Module['onGameEnded']();
+  },
+
   zv_defineKey__deps: ['$ZV'],
   zv_defineKey: function(name, code) { ZV.keyCodes[UTF8ToString(name)] = code; },
 

@@ -20,6 +20,7 @@
 extern "C" {
 // library.js
 int zv_open();
+void zv_close();
 void zv_defineKey(const char* name, int code);
 int zv_nextEvent();
 int zv_hidden();
@@ -132,6 +133,7 @@ void backendStop() {
   if (window.open) {
     useLivePad(false);
     resetInput();
+    zv_close();
   }
   window.pacer.reset();
   window.open = false;
