@@ -70,8 +70,8 @@ bool textStart();
 void textStop();
 // renderText() of canvas_hooks.h comes from the backend too.
 
-// Sound output: the sound operations of platform.h and the sound log of
-// driver.h come from the backend.
+// Sound output: the sound operations of platform.h come from the backend;
+// headless it logs the plays and volume changes (internal::logSoundEvent).
 bool soundStart(Backend backend);
 void soundStop();
 // Picks up a sound device that has finished opening since the last call

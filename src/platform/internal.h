@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/driver.h"
 #include "platform/platform.h"
 
 namespace platform::internal {
@@ -41,6 +42,10 @@ void resetInput();
 // The next readPadState() asks the backend for the live pad word (true) or
 // reads the word the driver set (false).
 void useLivePad(bool live);
+
+// Headless, the backend's sound records each play and volume change here
+// for driver::soundEvents() instead of making a sound.
+void logSoundEvent(const driver::SoundEvent& event);
 
 // The draw screen: 640 x 480 pixels 0x00RRGGBB, row by row.
 std::uint32_t* screenPixels();

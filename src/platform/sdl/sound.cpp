@@ -55,9 +55,6 @@ constexpr int DeviceRate = 44100;             // frames per second
 constexpr int DeviceChannels = 2;
 constexpr int DeviceBufferFrames = 1024;      // about 23 ms
 constexpr std::size_t StreamReadFrames = 2048;
-// The headless log of plays and volume changes is read by tests a few
-// frames at a time; a long headless run keeps only the latest events.
-constexpr std::size_t MaxLoggedSoundEvents = 4096;
 
 // The mixer's functions, found when the device is opened. Called only
 // while sys.device is true (or by the opening thread), so never unset.
@@ -191,7 +188,6 @@ struct SoundSystem {
   // Guards the table and the stream voices against the audio thread. Never
   // held while calling into the mixer, which takes the device lock first.
   std::mutex mutex;
-  std::vector<driver::SoundEvent> events;
   void* alsa = nullptr;  // held while the device is open, see quietAlsa()
   bool opening = false;  // the opening thread runs or has not been joined yet
   DeviceOpening opener;
@@ -529,14 +525,6 @@ SoundHandle loadCheckedSound(const char* path, int simultaneousPlays) {
   return sys.firstHandle + static_cast<int>(sys.sounds.size()) - 1;
 }
 
-// Only in headless runs: keeps the log to the latest events.
-void logSoundEvent(const driver::SoundEvent& event) {
-  if (sys.events.size() >= MaxLoggedSoundEvents) {
-    sys.events.erase(sys.events.begin(), sys.events.begin() + MaxLoggedSoundEvents / 2);
-  }
-  sys.events.push_back(event);
-}
-
 }  // namespace
 
 SoundHandle loadSound(const char* path, int simultaneousPlays) {
@@ -553,7 +541,7 @@ void setSoundVolume(int volume, SoundHandle handle) {
   if (!sound) return;
   sound->gain.store(static_cast<float>(volumeGain(volume)), std::memory_order_relaxed);
   if (sys.backend == Backend::Headless) {
-    logSoundEvent({driver::SoundEvent::Kind::Volume, handle, 0, PlayType::Once, false, volume});
+    internal::logSoundEvent({driver::SoundEvent::Kind::Volume, handle, 0, PlayType::Once, false, volume});
   }
 }
 
@@ -581,7 +569,7 @@ namespace {
 void playNow(SoundHandle handle, Sound& sound, PlayType type, bool fromStart, int copy) {
   const bool loop = type == PlayType::Loop;
   if (sys.backend == Backend::Headless) {
-    logSoundEvent({driver::SoundEvent::Kind::Play, handle, copy, loop ? PlayType::Loop : PlayType::Once, fromStart, 0});
+    internal::logSoundEvent({driver::SoundEvent::Kind::Play, handle, copy, loop ? PlayType::Loop : PlayType::Once, fromStart, 0});
     return;
   }
   if (!sys.device) return;
@@ -604,10 +592,5 @@ void playNow(SoundHandle handle, Sound& sound, PlayType type, bool fromStart, in
 }
 
 }  // namespace
-
-namespace driver {
-const std::vector<SoundEvent>& soundEvents() { return sys.events; }
-void clearSoundEvents() { sys.events.clear(); }
-}  // namespace driver
 
 }  // namespace platform

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/driver.h"
 #include "platform/file_gate.h"
+#include "platform/internal.h"
 #include "platform/load_limits.h"
 #include "platform/platform.h"
 #include "platform/sound_mix.h"
@@ -42,7 +44,7 @@ struct Sound {
 };
 
 struct SoundSystem {
-  bool page = false;  // the page plays the sounds (the window backend)
+  bool page = false;  // the page plays the sounds (the window backend); headless they are logged
   SoundLoadMode loadMode = SoundLoadMode::Memory;
   // Handles are firstHandle + index; deleting all sounds moves firstHandle on,
   // so an old handle never names a new sound.
@@ -108,8 +110,16 @@ SoundHandle loadCheckedSound(const char* path, int simultaneousPlays) {
   const SoundHandle handle = sys.firstHandle + static_cast<int>(sys.sounds.size());
   if (sound.streamed) {
     // The page holds the music; a page without a copy of it plays none,
-    // as a missing file does.
-    if (!sys.page || !zv_soundStream(handle, path)) return -1;
+    // as a missing file does. Headless it is checked as on the desktop.
+    if (sys.page) {
+      if (!zv_soundStream(handle, path)) return -1;
+    } else {
+      WavFile file;
+      if (!file.open(path, limits::MaxStreamedSoundFileBytes)) {
+        if (file.failure()) reportUnreadableFile(path, file.failure());
+        return -1;
+      }
+    }
   } else {
     WavFile file;
     if (!file.open(path, limits::MaxMemorySoundFileBytes)) {
@@ -162,8 +172,9 @@ SoundHandle loadSound(const char* path, int simultaneousPlays) {
 }
 
 void setSoundVolume(int volume, SoundHandle handle) {
-  if (findSound(handle) == nullptr || !sys.page) return;
-  zv_soundVolume(handle, static_cast<float>(volumeGain(volume)));
+  if (findSound(handle) == nullptr) return;
+  if (sys.page) zv_soundVolume(handle, static_cast<float>(volumeGain(volume)));
+  else internal::logSoundEvent({driver::SoundEvent::Kind::Volume, handle, 0, PlayType::Once, false, volume});
 }
 
 void playSound(SoundHandle handle, PlayType type, bool fromStart) {
@@ -171,7 +182,9 @@ void playSound(SoundHandle handle, PlayType type, bool fromStart) {
   if (sound == nullptr) return;
   const int copy = sound->nextCopy;
   sound->nextCopy = (sound->nextCopy + 1) % sound->copies;
-  if (sys.page) zv_soundPlay(handle, copy, type == PlayType::Loop ? 1 : 0, fromStart ? 1 : 0);
+  const bool loop = type == PlayType::Loop;
+  if (sys.page) zv_soundPlay(handle, copy, loop ? 1 : 0, fromStart ? 1 : 0);
+  else internal::logSoundEvent({driver::SoundEvent::Kind::Play, handle, copy, loop ? PlayType::Loop : PlayType::Once, fromStart, 0});
 }
 
 }  // namespace platform
