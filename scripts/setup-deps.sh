@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the project needs on Debian 12, only what is missing.
-# Usage: scripts/setup-deps.sh play|test|web|web-test
+# Usage: scripts/setup-deps.sh play|test|web
 set -euo pipefail
 
 common=(g++ cmake ninja-build pkg-config
@@ -13,18 +13,17 @@ common=(g++ cmake ninja-build pkg-config
 testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils sox python3
          clang libclang-rt-14-dev evilwm desktop-file-utils appstream groff-base)
 
-# The browser build: Debian's emscripten, and flac for the music's
-# compressed copy; its tests drive Debian's Chromium with an npm package
-# (Node.js and npm come with emscripten's Node.js, or from here).
-web=(emscripten flac)
-web_testing=(chromium)
+# The browser build: Debian's emscripten, flac for the music's compressed
+# copy, Chromium to play it in and to test it with (driven by an npm
+# package: npm comes with Node.js, or from here), and what its tests compare
+# against the desktop with.
+web=(emscripten flac chromium imagemagick)
 
 packages=("${common[@]}")
 case "${1:-play}" in
   test) packages+=("${testing[@]}") ;;
-  web) packages+=("${web[@]}") ;;
-  web-test) packages+=("${testing[@]}" "${web[@]}" "${web_testing[@]}")
-            command -v npm >/dev/null || packages+=(npm) ;;
+  web) packages+=("${web[@]}")
+       command -v npm >/dev/null || packages+=(npm) ;;
 esac
 
 missing=()
