@@ -340,22 +340,42 @@ function canvasPicture(page) {
   });
 
   if (measure && playing && playing.at60) {
-    const stats = await playing.page.evaluate(() => Module.frameWork.slice());
-    stats.sort((a, b) => a - b);
-    const median = stats.length ? stats[Math.floor(stats.length / 2)] / 1000 : NaN;
-    const size = (name) => fs.statSync(path.join(site, name)).size;
+    // Into a new game ("はじめから"), and three seconds of play for the time per frame.
+    const { page } = playing;
+    await page.keyboard.press('ArrowUp');
+    await sleep(100);
+    await page.keyboard.press('KeyZ');
+    await sleep(500);
+    const from = await page.evaluate(() => Module.frameWork.length);
+    await sleep(3000);
+    const work = await page.evaluate((start) => Module.frameWork.slice(start), from);
+    // The page's clock steps by 0.1 ms: the mean tells what the median rounds.
+    const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)] / 1000;
+    const mean = (values) => values.reduce((sum, v) => sum + v, 0) / values.length / 1000;
+    const updateDraw = median(work.map(([update]) => update));
+    const show = median(work.map(([, shown]) => shown));
     const gzipped = (name) => require('zlib').gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length;
-    console.log(`measure: update, draw and show per frame, median ${median.toFixed(3)} ms over ${stats.length} frames`);
-    for (const [hertz, at] of [[60, playing.at60], [144, playing.at144]]) {
-      if (at) console.log(`measure: ${at.fps.toFixed(2)} game frames a second at ${hertz} Hz ` +
-                          `(${at.raw.toFixed(2)} counting ${at.stood.toFixed(0)} ms when the page stood still)`);
+    const code = gzipped('zanvelt.wasm') + gzipped('zanvelt.js');
+    const rows = [
+      [`update + draw per frame, median of ${work.length} frames of play`,
+       `${updateDraw.toFixed(1)} ms (mean ${mean(work.map(([update]) => update)).toFixed(3)})`, '<= 1 ms', updateDraw <= 1],
+      ['showing the picture per frame, median', `${show.toFixed(1)} ms (mean ${mean(work.map(([, shown]) => shown)).toFixed(3)})`,
+       '', true],
+      ['game frames a second at 60 Hz', `${playing.at60.fps.toFixed(2)} (${playing.at60.raw.toFixed(2)} with ` +
+       `${playing.at60.stood.toFixed(0)} ms standing still)`, '60 +- 0.5', Math.abs(playing.at60.fps - 60) <= 0.5],
+      ['game frames a second at 144 Hz (faked)', `${playing.at144.fps.toFixed(2)} (${playing.at144.raw.toFixed(2)} with ` +
+       `${playing.at144.stood.toFixed(0)} ms standing still)`, '60 +- 0.5', Math.abs(playing.at144.fps - 60) <= 0.5],
+      ['zanvelt.wasm + zanvelt.js gzipped', `${(code / 1000).toFixed(1)} KB`, '<= 400 KB', code <= 400000],
+      ['transferred before the title (not compressed)', `${(playing.sentBeforeTitle / 1e6).toFixed(2)} MB`, '<= 6 MB',
+       playing.sentBeforeTitle <= 6e6],
+      ['title on screen after the page was opened', `${playing.firstPictureAt.toFixed(0)} ms`, '<= 2000 ms',
+       playing.firstPictureAt <= 2000],
+    ];
+    const widths = [0, 1, 2].map((i) => Math.max(...rows.map((row) => row[i].length)));
+    for (const [what, measured, target, holds] of rows) {
+      console.log(`measure: ${what.padEnd(widths[0])}  ${measured.padEnd(widths[1])}  ${target.padEnd(widths[2])}  ` +
+                  `${target ? (holds ? 'yes' : 'NO') : ''}`);
     }
-    console.log(`measure: zanvelt.wasm ${size('zanvelt.wasm')} B (${gzipped('zanvelt.wasm')} B gzipped), ` +
-                `zanvelt.js ${size('zanvelt.js')} B (${gzipped('zanvelt.js')} B gzipped), ` +
-                `together ${((gzipped('zanvelt.wasm') + gzipped('zanvelt.js')) / 1024).toFixed(1)} KiB gzipped`);
-    console.log(`measure: ${(playing.sentBeforeTitle / 1e6).toFixed(2)} MB transferred before the title was on screen, ` +
-                `uncompressed (the data package alone is ${(gzipped('zanvelt.data') / 1e6).toFixed(2)} MB gzipped)`);
-    console.log(`measure: title on screen ${playing.firstPictureAt.toFixed(0)} ms after the page was opened`);
   }
   if (playing) await playing.context.close();
   if (screenshot) {

@@ -235,12 +235,13 @@ mergeInto(LibraryManager.library, {
   // The page's tests run the game as fast as it goes, as the replay runner does.
   zv_unpaced: function() { return Module['unpaced'] ? 1 : 0; },
 
-  // How long the game took for a frame (updating, drawing, showing), in
-  // microseconds: the latest few for the page's measurements.
-  zv_frameWork: function(micros) {
+  // How long the game took for a frame, in microseconds: its messages,
+  // update and draw, and showing the picture; the latest few for the page's
+  // measurements.
+  zv_frameWork: function(update, show) {
     var work = Module['frameWork'];
     if (!work) return;
-    work.push(micros);
+    work.push([update, show]);
     if (work.length > 4096) work.splice(0, 2048);
   },
 

@@ -28,7 +28,7 @@ void zv_waitVisible();
 void zv_waitFrame();
 double zv_now();
 int zv_unpaced();
-void zv_frameWork(double micros);
+void zv_frameWork(double updateMicros, double showMicros);
 void zv_stoodStill(double micros);
 void zv_show(const std::uint8_t* rgba);
 int zv_layout(int* width, int* height);
@@ -65,6 +65,7 @@ struct Window {
   std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(ScreenWidth * ScreenHeight * 4);
   std::uint32_t padBefore = 0;  // the pad word at the last look
   std::uint64_t frameStarted = 0;  // when the last wait ended
+  std::uint64_t showStarted = 0;   // when this frame's picture began to be shown
 };
 
 Window window;
@@ -153,6 +154,7 @@ bool pumpEvents() {
 }
 
 void showFrame(const std::uint32_t* pixels, bool) {
+  window.showStarted = window.clock.now();
   std::uint8_t* out = window.rgba.data();
   for (int i = 0; i < ScreenWidth * ScreenHeight; ++i, out += 4) {
     const std::uint32_t p = pixels[i];
@@ -165,8 +167,11 @@ void showFrame(const std::uint32_t* pixels, bool) {
 }
 
 void waitForNextFrame() {
+  // The frame's work: its messages, update and draw, then showing it.
   const std::uint64_t now = window.clock.now();
-  if (window.frameStarted != 0) zv_frameWork(static_cast<double>(now - window.frameStarted));
+  if (window.frameStarted != 0 && window.showStarted >= window.frameStarted)
+    zv_frameWork(static_cast<double>(window.showStarted - window.frameStarted),
+                 static_cast<double>(now - window.showStarted));
   if (zv_unpaced()) {
     window.frameStarted = window.clock.now();
     return;
