@@ -1,8 +1,8 @@
 # cmake --install: the program in bin/, its data in share/zanvelt/data, and
 # what a desktop needs to list and launch it: the desktop entry, icons in
 # the hicolor theme, AppStream metainfo and a manual page. Each install
-# keeps a record of what it put where, so that the uninstall target can
-# take exactly that away again.
+# keeps a record of what it put where (install_record.cmake), so that the
+# uninstall target can take exactly that away again (uninstall.cmake).
 set(ZANVELT_APP_ID io.github.zanvelt.Zanvelt)
 set(ZANVELT_HOMEPAGE "https://github.com/zanvelt/zanvelt" CACHE STRING
     "The game's home page, named in the metainfo")
@@ -48,11 +48,14 @@ if(ZANVELT_SCREENSHOT_BASE_URL)
 endif()
 
 set(ZANVELT_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
-configure_file(${ZANVELT_DIST_DIR}/zanvelt.desktop.in ${CMAKE_BINARY_DIR}/dist/${ZANVELT_APP_ID}.desktop @ONLY)
 configure_file(${ZANVELT_DIST_DIR}/zanvelt.metainfo.xml.in ${CMAKE_BINARY_DIR}/dist/${ZANVELT_APP_ID}.metainfo.xml @ONLY)
-# The manual names the data folder of the prefix the game is installed to,
-# which is known only when installing: that placeholder stays for then.
+# The desktop entry starts the program by its full path, and the manual names
+# the data folder, both under the prefix the game is installed to, which is
+# known only when installing (cmake --install --prefix): their placeholders
+# stay for then (install_texts.cmake).
+set(ZANVELT_DESKTOP_EXEC "@ZANVELT_DESKTOP_EXEC@")
 set(ZANVELT_MANUAL_DATA_FOLDER "@ZANVELT_MANUAL_DATA_FOLDER@")
+configure_file(${ZANVELT_DIST_DIR}/zanvelt.desktop.in ${CMAKE_BINARY_DIR}/dist/${ZANVELT_APP_ID}.desktop.in @ONLY)
 configure_file(${ZANVELT_DIST_DIR}/zanvelt.6.in ${CMAKE_BINARY_DIR}/dist/zanvelt.6.in @ONLY)
 
 # Where the files go, relative to the prefix.
@@ -62,72 +65,31 @@ set(zanvelt_install_folders ${CMAKE_INSTALL_BINDIR} ${zanvelt_data_destination}
 foreach(size ${ZANVELT_ICON_SIZES})
   list(APPEND zanvelt_install_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+set(ZANVELT_INSTALL_RECORDS ${CMAKE_BINARY_DIR}/install-records)
 
-# First of all: which folders this install is about to make.
+# What the install scripts below need to know of this build.
 install(CODE "
-set(zanvelt_root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
-set(zanvelt_made_folders \"\")
-foreach(folder ${zanvelt_install_folders})
-  cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY \"\${zanvelt_root}\" NORMALIZE)
-  while(NOT EXISTS \"\${folder}\" AND NOT folder STREQUAL \"/\")
-    list(APPEND zanvelt_made_folders \"\${folder}\")
-    cmake_path(GET folder PARENT_PATH folder)
-  endwhile()
-endforeach()
-# A release build is installed stripped, as CMake's --strip does.
-if(CMAKE_INSTALL_CONFIG_NAME MATCHES \"^(Release|MinSizeRel)$\")
-  set(CMAKE_INSTALL_DO_STRIP 1)
-endif()
+set(ZANVELT_INSTALL_FOLDERS \"${zanvelt_install_folders}\")
+set(ZANVELT_INSTALL_RECORDS \"${ZANVELT_INSTALL_RECORDS}\")
+set(ZANVELT_PROGRAM \"${CMAKE_INSTALL_BINDIR}/zanvelt\")
+set(ZANVELT_DATA_DESTINATION \"${zanvelt_data_destination}\")
+set(ZANVELT_TEXTS \"${CMAKE_BINARY_DIR}/dist/${ZANVELT_APP_ID}.desktop;${CMAKE_BINARY_DIR}/dist/zanvelt.6\")
 ")
-
+# First: which folders this install is about to make; release builds stripped.
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/install_begin.cmake)
 install(TARGETS zanvelt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${zanvelt_asset_files} ${ZANVELT_MAP_PICTURE} DESTINATION ${zanvelt_data_destination})
-install(FILES ${CMAKE_BINARY_DIR}/dist/${ZANVELT_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/dist/${ZANVELT_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size ${ZANVELT_ICON_SIZES})
   install(FILES ${ZANVELT_ICON_DIR}/icon-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${ZANVELT_APP_ID}.png)
 endforeach()
-install(CODE "
-set(ZANVELT_MANUAL_DATA_FOLDER \"${zanvelt_data_destination}\")
-cmake_path(ABSOLUTE_PATH ZANVELT_MANUAL_DATA_FOLDER BASE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}\" NORMALIZE)
-configure_file(\"${CMAKE_BINARY_DIR}/dist/zanvelt.6.in\" \"${CMAKE_BINARY_DIR}/dist/zanvelt.6\" @ONLY)
-")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/install_texts.cmake)
+install(FILES ${CMAKE_BINARY_DIR}/dist/${ZANVELT_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/dist/zanvelt.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-
-# Last: the record of this install, added to what earlier installs to the
-# same place recorded (cmake's install_manifest.txt keeps only the last
-# install, and without DESTDIR).
-set(ZANVELT_INSTALL_RECORDS ${CMAKE_BINARY_DIR}/install-records)
-install(CODE "
-string(MD5 zanvelt_key \"\${zanvelt_root}\")
-set(zanvelt_record \"${ZANVELT_INSTALL_RECORDS}/\${zanvelt_key}.txt\")
-set(zanvelt_files \"\")
-foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
-  list(APPEND zanvelt_files \"\$ENV{DESTDIR}\${file}\")
-endforeach()
-if(EXISTS \"\${zanvelt_record}\")
-  file(STRINGS \"\${zanvelt_record}\" zanvelt_earlier)
-  foreach(line IN LISTS zanvelt_earlier)
-    if(line MATCHES \"^file (.*)$\")
-      list(APPEND zanvelt_files \"\${CMAKE_MATCH_1}\")
-    elseif(line MATCHES \"^folder (.*)$\")
-      list(APPEND zanvelt_made_folders \"\${CMAKE_MATCH_1}\")
-    endif()
-  endforeach()
-endif()
-list(REMOVE_DUPLICATES zanvelt_files)
-list(REMOVE_DUPLICATES zanvelt_made_folders)
-set(zanvelt_lines \"root \${zanvelt_root}\\n\")
-foreach(file IN LISTS zanvelt_files)
-  string(APPEND zanvelt_lines \"file \${file}\\n\")
-endforeach()
-foreach(folder IN LISTS zanvelt_made_folders)
-  string(APPEND zanvelt_lines \"folder \${folder}\\n\")
-endforeach()
-file(WRITE \"\${zanvelt_record}\" \"\${zanvelt_lines}\")
-")
+# Last: the record of this install.
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/install_record.cmake)
 
 # cmake --build <dir> --target uninstall takes away what cmake --install put
 # under the configured prefix (and DESTDIR, as given when installing).
