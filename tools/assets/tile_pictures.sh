@@ -2,7 +2,8 @@
 # Pictures of each kind of cell and of the player, as the game draws them,
 # for the README: one room holding one cell of every kind is compiled into a
 # map picture, played headless for a moment, and each cell is cut out of the
-# screenshot and doubled without smoothing.
+# screenshot (of the first frame, before the ambient streaks pile up) and
+# doubled without smoothing.
 # Usage: tools/assets/tile_pictures.sh [BUILD-DIR] [OUT-DIR]
 # Needs ImageMagick and a build (zanvelt-mapc, zanvelt-replay and the data).
 set -euo pipefail
@@ -38,10 +39,11 @@ for file in "$build"/data/*; do
 done
 "$build/tools/mapc/zanvelt-mapc" compile "$work/cells.txt" "$work/game/data/map.bmp" >/dev/null
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$build/tools/replay/zanvelt-replay" \
-  --dir "$work/game" --start new --frames 120 --shot "120=$work/room.png" >/dev/null
+  --dir "$work/game" --start new --frames 120 --shot "1=$work/room.png" --shot "120=$work/landed.png" >/dev/null
 
-cut() {  # name, column, row
-  convert "$work/room.png" -crop "32x32+$(($2 * 32))+$(($3 * 32))" +repage -filter point -scale 200% "$out/$1.png"
+cut() {  # name, column, row[, screenshot]
+  convert "$work/${4:-room}.png" -crop "32x32+$(($2 * 32))+$(($3 * 32))" +repage -filter point -scale 200% \
+    "PNG24:$out/$1.png"
 }
 names=(wall break_block save_block no_recharge_wall mirror_top_right mirror_bottom_left mirror_top_left
        mirror_bottom_right)
@@ -50,6 +52,7 @@ names=(gate_up gate_down gate_left gate_right booster_up booster_down booster_le
 for k in "${!names[@]}"; do cut "${names[k]}" $((1 + 2 * k)) 3; done
 names=(dash_item map_item gps_item dash_up_orb dash_down_orb gravity_item after_jump_item)
 for k in "${!names[@]}"; do cut "${names[k]}" $((1 + 2 * k)) 5; done
-# The player stands on the floor of row 11: its 24 x 24 box with the digit.
-convert "$work/room.png" -crop "32x32+$((10 * 32))+$((10 * 32))" +repage -filter point -scale 200% "$out/player.png"
+# The player has landed on the floor of row 11 with its 3 dashes: its
+# 24 x 24 box with the digit.
+cut player 10 10 landed
 echo "$out"
