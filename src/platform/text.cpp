@@ -8,6 +8,7 @@
 #include <future>
 #include <map>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 
 #include "platform/canvas_hooks.h"
@@ -81,7 +82,11 @@ bool textStart() {
   // The window looks for the face while the rest starts up and the first
   // pictures load; headless, the first text looks for it.
   if (text.started && !text.looked && !text.lookup.valid() && backend() == Backend::Window) {
-    text.lookup = std::async(std::launch::async, internal::findFontFace, text.sources);
+    try {
+      text.lookup = std::async(std::launch::async, internal::findFontFace, text.sources);
+    } catch (const std::system_error&) {
+      // No thread to be had: the first text looks for the face itself.
+    }
   }
   return true;
 }
