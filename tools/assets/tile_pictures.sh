@@ -13,7 +13,8 @@ out=$(realpath -m "${2:-docs/assets/tiles}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Each kind at an odd column of rows 1, 3 and 5; the player starts above
+# Each kind at an odd column of rows 1, 3 and 5, one empty cell between
+# them; the player starts above
 # three dash items and lands on the floor holding 3 dashes.
 cat > "$work/cells.txt" <<'WORLD'
 room 0 31
@@ -45,13 +46,27 @@ cut() {  # name, column, row[, screenshot]
   convert "$work/${4:-room}.png" -crop "32x32+$(($2 * 32))+$(($3 * 32))" +repage -filter point -scale 200% \
     "PNG24:$out/$1.png"
 }
-names=(wall break_block save_block no_recharge_wall mirror_top_right mirror_bottom_left mirror_top_left
-       mirror_bottom_right)
-for k in "${!names[@]}"; do cut "${names[k]}" $((1 + 2 * k)) 1; done
-names=(gate_up gate_down gate_left gate_right booster_up booster_down booster_left booster_right)
-for k in "${!names[@]}"; do cut "${names[k]}" $((1 + 2 * k)) 3; done
-names=(dash_item map_item gps_item dash_up_orb dash_down_orb gravity_item after_jump_item)
-for k in "${!names[@]}"; do cut "${names[k]}" $((1 + 2 * k)) 5; done
+row() {  # screenshot row, then name:column pairs
+  local y=$1
+  shift
+  for pair in "$@"; do cut "${pair%%:*}" "${pair##*:}" "$y"; done
+}
+row 1 wall:1 break_block:3 save_block:5 no_recharge_wall:7
+row 5 dash_item:1 map_item:3 gps_item:5 dash_up_orb:7 dash_down_orb:9 gravity_item:11 after_jump_item:13
+# The kinds that come in four directions: one picture each, the four side
+# by side with a grey gap, in the order of their names.
+strip() {  # name, screenshot row, column of the first
+  local parts=()
+  for k in 0 1 2 3; do
+    convert "$work/room.png" -crop "32x32+$((($3 + 2 * k) * 32))+$(($2 * 32))" +repage -filter point -scale 200% \
+      "$work/$1-$k.png"
+    parts+=("$work/$1-$k.png")
+  done
+  convert "${parts[@]}" -background '#808080' -splice 8x0 +append -chop 8x0 +repage "PNG24:$out/$1.png"
+}
+strip mirrors 1 9
+strip gates 3 1
+strip boosters 3 9
 # The player has landed on the floor of row 11 with its 3 dashes: its
 # 24 x 24 box with the digit.
 cut player 10 10 landed
