@@ -42,13 +42,19 @@ Config loadConfig(const FontSources& sources) {
   return config;
 }
 
+bool isFile(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // A face the text renderer can draw at every size the game asks for: an
-// outline face in a file.
+// outline face in a file that is still there (a font cache can outlive it).
 bool usable(FcPattern* font, FontFace& face) {
   FcBool scalable = FcFalse;
   FcChar8* file = nullptr;
   if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) return false;
-  if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || file == nullptr || file[0] == '\0') return false;
+  if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || file == nullptr) return false;
+  if (!isFile(reinterpret_cast<const char*>(file))) return false;
   int index = 0;
   if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
   face.path = reinterpret_cast<const char*>(file);
@@ -100,11 +106,6 @@ FontFace anyJapaneseFixedWidth(FcConfig* config) {
     if (coversJapanese(font) && fixedWidth(font) && usable(font, face)) return face;
   }
   return {};
-}
-
-bool isFile(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
