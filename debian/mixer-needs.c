@@ -1,5 +1,5 @@
 /* The sound library's functions that the game looks up when it opens the
-   sound device (src/platform/sound.cpp). Linked here only so that
+   sound device (src/platform/sdl/sound.cpp). Linked here only so that
    dpkg-shlibdeps sees the library the game needs and the version that has
    them all; never installed. */
 #include <SDL_mixer.h>

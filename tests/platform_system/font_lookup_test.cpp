@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font_lookup.h"
+#include "platform/sdl/font_lookup.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/driver.h"
-#include "platform/font_lookup.h"
+#include "platform/sdl/font_lookup.h"
 #include "play/main_game.h"
 #include "play/message_line.h"
 #include "scenes/scene_fixture.h"

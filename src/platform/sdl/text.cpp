@@ -9,21 +9,16 @@
 #include <map>
 #include <string>
 #include <system_error>
-#include <unordered_map>
 
+#include "platform/backend.h"
 #include "platform/canvas_hooks.h"
 #include "platform/driver.h"
-#include "platform/font_lookup.h"
 #include "platform/internal.h"
+#include "platform/sdl/font_lookup.h"
 
 namespace platform {
 
 namespace {
-
-// Texts already drawn stay ready to draw: every text of the game is fixed
-// or made of digits, so a few dozen cover all it shows. Past this many bytes
-// the store starts again empty, so odd texts cannot pile up.
-constexpr std::size_t MaxPreparedBytes = 4u << 20;
 
 struct TextSystem {
   bool started = false;
@@ -36,9 +31,6 @@ struct TextSystem {
   // One open face per pixel size; nullptr remembers a size that failed to
   // open, so a missing face is tried once, not every frame.
   std::map<int, TTF_Font*> fonts;
-  // By pixel size and text.
-  std::unordered_map<std::string, canvas::PreparedText> prepared;
-  std::size_t preparedBytes = 0;
 };
 
 TextSystem text;
@@ -68,8 +60,7 @@ void closeFonts() {
     if (entry.second != nullptr) TTF_CloseFont(entry.second);
   }
   text.fonts.clear();
-  text.prepared.clear();
-  text.preparedBytes = 0;
+  canvas::forgetPreparedTexts();
 }
 
 }  // namespace
@@ -128,23 +119,6 @@ bool renderText(const char* utf8, int pixelSize, TextMask& out) {
   SDL_FreeSurface(glyphs);
   if (!ok) out = TextMask{};
   return ok;
-}
-
-const PreparedText* preparedText(const char* utf8, int pixelSize) {
-  if (utf8 == nullptr || utf8[0] == '\0') return nullptr;
-  std::string key(reinterpret_cast<const char*>(&pixelSize), sizeof pixelSize);
-  key += utf8;
-  const auto found = text.prepared.find(key);
-  if (found != text.prepared.end()) return &found->second;
-  TextMask mask;
-  if (!renderText(utf8, pixelSize, mask)) return nullptr;
-  PreparedText prepared = prepareText(mask);
-  if (text.preparedBytes + prepared.bytes() > MaxPreparedBytes) {
-    text.prepared.clear();
-    text.preparedBytes = 0;
-  }
-  text.preparedBytes += prepared.bytes();
-  return &text.prepared.emplace(std::move(key), std::move(prepared)).first->second;
 }
 
 }  // namespace canvas
