@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the project needs on Debian 12, only what is missing.
-# Usage: scripts/setup-deps.sh play|test|web
+# Usage: scripts/setup-deps.sh play|package|test|web
 set -euo pipefail
 
 common=(g++ cmake ninja-build pkg-config
         libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-        libpng-dev libjpeg62-turbo-dev zlib1g-dev
+        libpng-dev libjpeg62-turbo-dev zlib1g-dev libfontconfig-dev
         fonts-unifont)
 # clang and its runtime build the fuzz targets that the tests run briefly;
 # evilwm grants the full-screen test's requests as a desktop does; the
@@ -13,6 +13,9 @@ common=(g++ cmake ninja-build pkg-config
 testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils sox python3
          clang libclang-rt-14-dev evilwm desktop-file-utils appstream groff-base)
 
+# scripts/package.sh builds the Debian package with debhelper; lintian
+# checks it.
+packaging=(debhelper dpkg-dev lintian)
 # The browser build: Debian's emscripten, flac for the music's compressed
 # copy, Chromium to play it in and to test it with (driven by an npm
 # package: npm comes with Node.js, or from here), and what its tests compare
@@ -21,7 +24,8 @@ web=(emscripten flac chromium imagemagick)
 
 packages=("${common[@]}")
 case "${1:-play}" in
-  test) packages+=("${testing[@]}") ;;
+  package) packages+=("${packaging[@]}") ;;
+  test) packages+=("${testing[@]}" "${packaging[@]}") ;;
   web) packages+=("${web[@]}")
        command -v npm >/dev/null || packages+=(npm) ;;
 esac
@@ -40,7 +44,6 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   as_root=(sudo)
 fi
-# Other installs may hold the package lock for a while.
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
-  --no-install-recommends "${missing[@]}"
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -13,3 +13,8 @@ scripts/fuzz.sh --brief 5
 # Chromium: the same pictures as the desktop's runner, a save kept over a
 # reload, 60 frames a second, sound after the first key, a pad.
 ZANVELT_HOST_BUILD=build/test scripts/web.sh --test
+# The Debian package: built, checked by lintian, installed with apt-get,
+# started from its menu entry and removed again.
+deb=$(scripts/package.sh | tail -n 1)
+lintian --allow-root --fail-on error --info "$deb"
+python3 tests/package/package_test.py "$deb"
