@@ -59,7 +59,6 @@ class PageClock : public PacerClock {
 
 struct Window {
   bool open = false;
-  bool windowed = true;  // what the game was last told
   PageClock clock;
   std::unique_ptr<FramePacer> pacer;
   std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(ScreenWidth * ScreenHeight * 4);
@@ -121,7 +120,6 @@ bool backendStart(Backend backend, const WindowSettings& settings, std::string& 
   window.open = true;
   for (const KeyCodeEntry& entry : keyCodeTable()) zv_defineKey(entry.codeName, entry.code);
   // Full screen needs a key press or a click first: the page starts as a page.
-  window.windowed = true;
   if (!settings.windowed) toggleDisplayMode();
   useLivePad(true);
   resetInput();
@@ -188,7 +186,6 @@ void waitForNextFrame() {
 }
 
 void setFullScreen(bool fullScreen) {
-  window.windowed = !fullScreen;
   if (window.open) zv_setFullScreen(fullScreen ? 1 : 0);
 }
 
