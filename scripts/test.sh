@@ -11,7 +11,8 @@ ctest --preset test -j"$(nproc)"
 scripts/fuzz.sh --brief 5
 # The browser build, from this build's data, and its tests in headless
 # Chromium: the same pictures as the desktop's runner, a save kept over a
-# reload, 60 frames a second, sound after the first key, a pad.
+# reload, 60 frames a second, keys, a pad, sound after the first key, full
+# screen, a hidden tab, the page's messages.
 ZANVELT_HOST_BUILD=build/test scripts/web.sh --test
 # The Debian package: built, checked by lintian, installed with apt-get,
 # started from its menu entry and removed again.

@@ -339,6 +339,60 @@ function canvasPicture(page) {
     assert.ok(loudest > 0.01, `the loudest sample was ${loudest}`);
   });
 
+  await check('(g) F11, Alt+Return and the page\'s button switch full screen; a hidden tab stands still', async () => {
+    assert.ok(playing, 'no page from (c)');
+    const { page } = playing;
+    const fullScreen = () => page.evaluate(() => !!document.fullscreenElement);
+    const switches = [
+      ['F11', () => page.keyboard.press('F11'), true],
+      ['F11 again', () => page.keyboard.press('F11'), false],
+      ['the button', () => page.click('#fullscreen'), true],
+      ['Alt+Return', async () => {
+        await page.keyboard.down('AltLeft');
+        await page.keyboard.press('Enter');
+        await page.keyboard.up('AltLeft');
+      }, false],
+    ];
+    for (const [what, press, expected] of switches) {
+      await press();
+      await page.waitForFunction((on) => !!document.fullscreenElement === on, { timeout: 3000 }, expected)
+        .catch(() => { throw new Error(`${what}: full screen is ${!expected ? 'on' : 'off'}`); });
+    }
+    assert.strictEqual(await fullScreen(), false);
+    // The menu did not move: the chord's keys never reached the game.
+    const why = difference(await canvasPicture(page), desktopRun('1 A\n1 -\n1 D\n100 -\n', 100, [100]).pictures[100]);
+    if (why) throw new Error(`the switches reached the game: ${why}`);
+    const shown = () => page.evaluate(() => Module.framesShown);
+    const other = await playing.context.newPage();
+    await other.bringToFront();
+    await sleep(300);
+    const hidden = await shown();
+    await sleep(700);
+    assert.strictEqual(await shown(), hidden, 'frames went on in a hidden tab');
+    await page.bringToFront();
+    await sleep(500);
+    assert.ok(await shown() > hidden + 10, 'the game did not go on when the tab came back');
+    await other.close();
+  });
+
+  await check('(h) the page says so when there is no WebAssembly, or no storage (and plays on)', async () => {
+    const context = await browser.createBrowserContext();
+    const cases = [
+      ['no WebAssembly', () => { delete window.WebAssembly; }, /no WebAssembly/, false],
+      ['no storage', () => { Object.defineProperty(window, 'indexedDB', { value: undefined }); }, /keeps no data/, true],
+    ];
+    for (const [what, take, says, plays] of cases) {
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument(take);
+      await page.goto(address, { waitUntil: 'load' });
+      await page.waitForFunction((pattern) => new RegExp(pattern).test(document.body.innerText), { timeout: 10000 },
+        says.source).catch(() => { throw new Error(`${what}: the page does not say so`); });
+      if (plays) await page.waitForFunction(() => window.Module && Module.firstPictureAt, { timeout: 20000 });
+      await page.close();
+    }
+    await context.close();
+  });
+
   if (measure && playing && playing.at60) {
     // Into a new game ("はじめから"), and three seconds of play for the time per frame.
     const { page } = playing;
