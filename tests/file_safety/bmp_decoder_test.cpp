@@ -1,13 +1,13 @@
-// Our own BMP decoder: every picture the game ships reads to the pixels SDL's
-// reader gave the desktop, and the kinds an editor may write read by the
+// Our own BMP decoder: every picture the game ships reads to the pixels the
+// general picture library gave the desktop, and the kinds an editor may write read by the
 // rules of the format (the colour of each kind worked out by hand).
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "file_safety/reference_pixels.h"
 #include "platform/picture_decoders.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
@@ -15,26 +15,6 @@
 namespace {
 
 using platform::picture::Decoded;
-
-// 0xAARRGGBB pixels as SDL's own reader gives them; empty when it refuses.
-std::vector<std::uint32_t> sdlPixels(const std::string& path, int& width, int& height) {
-  std::vector<std::uint32_t> pixels;
-  SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
-  if (loaded == nullptr) return pixels;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (argb == nullptr) return pixels;
-  width = argb->w;
-  height = argb->h;
-  SDL_LockSurface(argb);
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
-    pixels.insert(pixels.end(), row, row + width);
-  }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
-  return pixels;
-}
 
 class BmpDecoder : public test::HeadlessTest {};
 
@@ -45,8 +25,8 @@ TEST_F(BmpDecoder, EveryShippedPictureReadsAsTheDesktopReadItBefore) {
     const std::string path = entry.path().string();
     SCOPED_TRACE(path);
     int width = 0, height = 0;
-    const std::vector<std::uint32_t> expected = sdlPixels(path, width, height);
-    ASSERT_FALSE(expected.empty()) << SDL_GetError();
+    const std::vector<std::uint32_t> expected = test::referencePixels(path, width, height);
+    ASSERT_FALSE(expected.empty());
     const platform::PixelImageHandle image = platform::loadPixelImage(path.c_str());
     ASSERT_GE(image, 0);
     int w = 0, h = 0;

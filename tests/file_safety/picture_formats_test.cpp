@@ -1,40 +1,19 @@
 // Pictures as map editors write them (BMP of every depth, RLE, PNG of every
 // colour type, interlaced and 16-bit, JPEG baseline, progressive and grey)
 // read to exactly the pixels the general picture library gives for them.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "file_safety/reference_pixels.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 
 namespace {
 
 class PictureFormats : public test::HeadlessTest {};
-
-// 0xAARRGGBB pixels of the file as the general picture library reads it.
-std::vector<std::uint32_t> referencePixels(const std::string& path, int& width, int& height) {
-  std::vector<std::uint32_t> pixels;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (loaded == nullptr) return pixels;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (argb == nullptr) return pixels;
-  width = argb->w;
-  height = argb->h;
-  SDL_LockSurface(argb);
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
-    pixels.insert(pixels.end(), row, row + width);
-  }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
-  return pixels;
-}
 
 TEST_F(PictureFormats, EveryEditorFormatReadsAsTheGeneralLibraryReadsIt) {
   std::vector<std::string> files;
@@ -46,7 +25,7 @@ TEST_F(PictureFormats, EveryEditorFormatReadsAsTheGeneralLibraryReadsIt) {
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
     int width = 0, height = 0;
-    const std::vector<std::uint32_t> expected = referencePixels(path, width, height);
+    const std::vector<std::uint32_t> expected = test::referencePixels(path, width, height);
     ASSERT_EQ(expected.size(), 13u * 7u);
     const platform::PixelImageHandle image = platform::loadPixelImage(path.c_str());
     ASSERT_GE(image, 0);
