@@ -242,13 +242,14 @@ class Measure {
     const int lowest = -static_cast<int>(blanks);
     result.earliest = lowest;
     result.earlyBound = bound;
+    // A press made so soon that it does nothing (a jump before the landing)
+    // costs nothing: the player presses again, as if a frame later.
     for (int d = -1; d >= lowest; --d) {
       const Outcome& o = outcome(press, d);
-      if (o.pass) continue;
+      if (o.pass || o.ignored) continue;
       result.earliest = d + 1;
-      // Pressed sooner it does nothing, and the player presses again: no harm.
-      result.earlyBound = o.ignored ? EarlyBound::Ignored : EarlyBound::None;
-      if (!o.ignored) result.earlyMiss = o.miss;
+      result.earlyBound = EarlyBound::None;
+      result.earlyMiss = o.miss;
       break;
     }
 
@@ -539,7 +540,6 @@ void writeSlackPresses(std::FILE* out, const SlackReport& report,
         case EarlyBound::OtherPress: note("earliest right after the press before"); break;
         case EarlyBound::PlayStart: note("earliest at the start of play"); break;
         case EarlyBound::Cut: note("earlier not tried"); break;
-        case EarlyBound::Ignored: note("sooner it does nothing"); break;
         case EarlyBound::None: break;
       }
       if (press.lateCut) note("later not tried");

@@ -49,7 +49,6 @@ enum class EarlyBound {
   RoomPress,   // the press before it in the same room: a chain of quick presses
   OtherPress,  // the press before it, in an earlier room
   PlayStart,   // the first frame of play
-  Ignored,     // sooner, the press does nothing (a jump in the air): the player presses again
   Cut,         // maxShift
 };
 
@@ -59,7 +58,9 @@ struct PressSlack {
   replay::HeldControls held = 0;
   int visit = 0;         // index into the visits
   bool acts = true;      // the press does something where the script makes it; else it is not measured
-  int earliest = 0;      // the earliest shift (<= 0) from which every shift up to 0 passes
+  // The earliest shift (<= 0) from which every shift up to 0 passes; a press
+  // so soon that it does nothing passes, since the player presses again.
+  int earliest = 0;
   int latest = 0;        // the latest shift (>= 0) up to which every shift passes
   EarlyBound earlyBound = EarlyBound::None;
   bool lateOpen = false;  // taken off from standing, every phase passes: lateness is free
