@@ -89,12 +89,6 @@ void describe(const GameLoop* scene, long frame, int line) {
               game->goalReached ? "  GOAL" : "");
 }
 
-// The bands of the tower, bottom up, for the slack table.
-const std::vector<route::BandRows> Bands = {
-    {"the foot", 27, 31},    {"the wind", 22, 26},    {"the mirrors", 17, 21},
-    {"the magenta halls", 12, 16}, {"the feather", 7, 11}, {"the summit", 1, 6},
-};
-
 // Rules a route's presses are held to: the main way's, and the looser ones of
 // the detours that only the full route takes.
 constexpr route::SlackRules MainRules{4, 2, true};
@@ -121,13 +115,13 @@ int slack(const std::vector<route::Segment>& segments, const std::vector<route::
   if (!tableOnly) route::writeSlackPresses(stdout, report, all);
   std::printf("\n%zu presses in %zu room visits, %ld frames\n", report.presses.size(), report.visits.size(),
               report.frames);
-  route::writeSlackTable(stdout, report, Bands, all);
+  route::writeSlackTable(stdout, report, route::TowerBands, all);
   std::vector<std::string> faults;
   if (mainWay.empty()) {
     faults = route::slackFaults(report, MainRules, all);
   } else {
     std::printf("\nthe detours (room visits that the main route does not make the same way):\n");
-    route::writeSlackTable(stdout, report, Bands, detour);
+    route::writeSlackTable(stdout, report, route::TowerBands, detour);
     faults = route::slackFaults(report, DetourRules, detour);
   }
   std::printf("\n%zu presses break the rules%s\n", faults.size(), faults.empty() ? "" : ":");
@@ -139,7 +133,7 @@ int slack(const std::vector<route::Segment>& segments, const std::vector<route::
 route::RoomAbilities routeAbilities(const std::vector<route::Segment>& main, const std::vector<route::Segment>& full) {
   const route::SlackReport mainReport = route::followRoute(main);
   const route::SlackReport fullReport = route::followRoute(full);
-  return route::abilitiesOnRoutes({&mainReport, &fullReport}, Bands);
+  return route::abilitiesOnRoutes({&mainReport, &fullReport}, route::TowerBands);
 }
 
 int traps(const std::vector<route::Segment>& main, const std::vector<route::Segment>& full) {

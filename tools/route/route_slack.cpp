@@ -16,6 +16,11 @@
 
 namespace route {
 
+const std::vector<BandRows> TowerBands = {
+    {"the foot", 27, 31},          {"the wind", 22, 26},    {"the mirrors", 17, 21},
+    {"the magenta halls", 12, 16}, {"the feather", 7, 11}, {"the summit", 1, 6},
+};
+
 namespace {
 
 constexpr replay::HeldControls PressKeys = replay::HoldA | replay::HoldB;

@@ -32,6 +32,9 @@ struct BandRows {
   int firstRow, lastRow;
 };
 
+// The bands of the shipped tower, bottom up.
+extern const std::vector<BandRows> TowerBands;
+
 struct SlackOptions {
   int maxShift = 30;     // frames tried on each side; a window that reaches it is cut there
   int nearShift = 2;     // shifts always tried on each side, to find the traps next to a press
