@@ -350,7 +350,7 @@ class Measure {
             if (result.ignored) return result;
             break;
           }
-          if (++again > options_.maxShift) {
+          if (++again > options_.pressAgainFrames) {
             result.miss = "a later press does nothing";
             break;
           }

@@ -40,6 +40,10 @@ struct SlackOptions {
   int nearShift = 2;     // shifts always tried on each side, to find the traps next to a press
   int marginFrames = 180;  // frames a shifted room may take beyond its own
   int trapFrames = 1200;   // frames a failed shift is followed to tell a trap
+  // A later press of the room that does nothing where a shift puts it (a
+  // jump before the landing) is pressed again the next frame, as a player
+  // does, for at most this many frames in all.
+  int pressAgainFrames = 60;
   // Shown every frame of the shifted plays of the press on this script line
   // (0: none), for finding out why a shift fails.
   int watchLine = 0;
