@@ -17,24 +17,25 @@
 // far each press of the route may move and still work, and prints every
 // press (unless --table), a table by band and the presses that break the
 // rules; with --main, the room visits the main route does not make the same
-// way are the detours, held to the looser rules of detours; --watch prints every frame
-// of the shifted plays of the press on that line of the script. traps looks for loops of
-// boosters that can hold a player with no dash left, in every room the
-// routes enter, with the items a player may hold there.
+// way are the detours, held to the looser rules of detours; --watch prints
+// every frame of the shifted plays of the press on that line of the script.
+// traps looks for loops of boosters that can hold a player with no dash
+// left, in every room the routes enter, with the items a player may hold
+// there. slack and traps exit with 1 when they find something.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <set>
-#include <tuple>
-#include <utility>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/driver.h"
@@ -145,11 +146,14 @@ int traps(const std::vector<route::Segment>& main, const std::vector<route::Segm
   for (const route::BoosterTrap& trap : found) {
     std::string& text = rooms[{trap.cellX / RoomColumns, trap.cellY / RoomRows}];
     char one[96];
-    std::snprintf(one, sizeof one, " (%d, %d)%s%s %d", trap.cellX, trap.cellY, trap.abilities.gravity ? " gravity" : "",
-                  trap.abilities.afterJump ? " after-jump" : "", trap.loopFrames);
+    std::snprintf(one, sizeof one, " (%d, %d)%s%s %d", trap.cellX, trap.cellY,
+                  trap.abilities.gravity ? " gravity" : "", trap.abilities.afterJump ? " after-jump" : "",
+                  trap.loopFrames);
     text += one;
   }
-  for (const auto& [room, text] : rooms) std::printf("room (%d, %d): boosters, items, loop frames:%s\n", room.first, room.second, text.c_str());
+  for (const auto& [room, text] : rooms) {
+    std::printf("room (%d, %d): boosters, items, loop frames:%s\n", room.first, room.second, text.c_str());
+  }
   std::printf("%zu traps in %zu rooms (%zu rooms tried)\n", found.size(), rooms.size(), abilities.size());
   return found.empty() ? 0 : 1;
 }

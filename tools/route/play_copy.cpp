@@ -31,6 +31,21 @@ void mix(std::uint64_t& hash, const void* data, std::size_t size) {
 
 }  // namespace
 
+std::vector<int> changeableCells(const WorldGrid& grid) {
+  std::vector<int> cells;
+  for (int index = 0; index < GridColumns * GridRows; ++index) {
+    bool changeable = changeableCode(grid.cells[index]);
+    int r, g, b, a;
+    if (!changeable && platform::readPixel(grid.mapImage, index / GridRows, index % GridRows, r, g, b, a) == 0) {
+      const TileColour* entry = findTileColour(r, g, b);
+      changeable = entry && (entry->code == TileCode::BreakBlock || entry->code == TileCode::DashUpOrb ||
+                             entry->code == TileCode::DashDownOrb);
+    }
+    if (changeable) cells.push_back(index);
+  }
+  return cells;
+}
+
 PlayCopy::PlayCopy(const MainGame& game)
     : grid_(new WorldGrid(*game.grid)), progress_(game.progress), player_(*game.player), counters_(game.input) {
   relink();
@@ -49,22 +64,12 @@ void PlayCopy::relink() {
   player_.message = &message_;
 }
 
-// Cells that hold something play can take or break, and cells whose map
-// colour a room's rescan brings back.
 void PlayCopy::findChangeable() {
+  changeable_ = changeableCells(*grid_);
   roomChangeable_.assign(RoomsAcross * RoomsDown, {});
-  for (int index = 0; index < GridColumns * GridRows; ++index) {
-    const int x = index / GridRows, y = index % GridRows;
-    bool changeable = changeableCode(grid_->cells[index]);
-    int r, g, b, a;
-    if (!changeable && platform::readPixel(grid_->mapImage, x, y, r, g, b, a) == 0) {
-      const TileColour* entry = findTileColour(r, g, b);
-      changeable = entry && (entry->code == TileCode::BreakBlock || entry->code == TileCode::DashUpOrb ||
-                             entry->code == TileCode::DashDownOrb);
-    }
-    if (!changeable) continue;
-    roomChangeable_[x / RoomColumns * RoomsDown + y / RoomRows].push_back(static_cast<int>(changeable_.size()));
-    changeable_.push_back(index);
+  for (std::size_t i = 0; i < changeable_.size(); ++i) {
+    const int x = changeable_[i] / GridRows, y = changeable_[i] % GridRows;
+    roomChangeable_[x / RoomColumns * RoomsDown + y / RoomRows].push_back(static_cast<int>(i));
   }
 }
 
@@ -113,9 +118,10 @@ std::uint64_t PlayCopy::digest() const {
   const Player& p = player_;
   const double reals[] = {p.x, p.y, p.vx, p.vy};
   mix(hash, reals, sizeof reals);
-  const std::int32_t small[] = {p.grounded,     p.dashCapacity,  p.dashesUsed,         static_cast<std::int32_t>(p.pendingDirection),
-                                p.hasAfterJump, p.hasGravityDown, p.noRecharge,        grid_->cameraCellX,
-                                grid_->cameraCellY};
+  const std::int32_t small[] = {
+      p.grounded,        p.dashCapacity,   p.dashesUsed, static_cast<std::int32_t>(p.pendingDirection),
+      p.hasAfterJump,    p.hasGravityDown, p.noRecharge, grid_->cameraCellX,
+      grid_->cameraCellY};
   mix(hash, small, sizeof small);
   const int room = roomX() * RoomsDown + roomY();
   if (room >= 0 && room < static_cast<int>(roomChangeable_.size())) {

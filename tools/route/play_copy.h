@@ -22,6 +22,10 @@ class MainGame;
 
 namespace route {
 
+// The cells that play can change: those holding something to take or break,
+// and those whose map colour a room's rescan brings back. Cell indexes.
+std::vector<int> changeableCells(const WorldGrid& grid);
+
 class PlayCopy {
  public:
   struct State {

@@ -17,7 +17,7 @@
 namespace route {
 
 const std::vector<BandRows> TowerBands = {
-    {"the foot", 27, 31},          {"the wind", 22, 26},    {"the mirrors", 17, 21},
+    {"the foot", 27, 31},          {"the wind", 22, 26},   {"the mirrors", 17, 21},
     {"the magenta halls", 12, 16}, {"the feather", 7, 11}, {"the summit", 1, 6},
 };
 
@@ -34,7 +34,7 @@ constexpr int LongestRestCycle = 8;
 struct FrameRecord {
   replay::HeldControls held = 0;
   int line = 0;
-  bool play = false;   // the play scene ran this frame, before the goal
+  bool play = false;         // the play scene ran this frame, before the goal
   int roomX = 0, roomY = 0;  // the camera's room after it; roomY 0 once the goal is reached
   double x = 0, y = 0;
   int dashesLeft = 0, capacity = 0;
@@ -50,8 +50,8 @@ struct Outcome {
 
 bool samePlayer(const Player& a, const Player& b) {
   return a.x == b.x && a.y == b.y && a.vx == b.vx && a.vy == b.vy && a.grounded == b.grounded &&
-         a.dashesUsed == b.dashesUsed && a.dashCapacity == b.dashCapacity &&
-         a.pendingDirection == b.pendingDirection && a.noRecharge == b.noRecharge;
+         a.dashesUsed == b.dashesUsed && a.dashCapacity == b.dashCapacity && a.pendingDirection == b.pendingDirection &&
+         a.noRecharge == b.noRecharge;
 }
 
 std::string roomText(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
@@ -120,9 +120,8 @@ class Measure {
         visit.roomY = from.roomY;
         visit.firstFrame = f;
         visit.nextY = -1;
-        const FrameRecord& held = frames_[f == playStart_ ? f : f - 1];
-        visit.gravity = held.items[2] != 0;
-        visit.afterJump = held.items[3] != 0;
+        visit.gravity = from.items[2] != 0;
+        visit.afterJump = from.items[3] != 0;
         report_.visits.push_back(visit);
       }
       RoomVisit& visit = report_.visits.back();
@@ -151,8 +150,6 @@ class Measure {
     }
   }
 
-  // Plays the route again in the copy, checking it against the record, and
-  // measures each press on the way.
   // Plays the route again in the copy, checking it against the record and
   // noting which presses act at all; then again, measuring each press on the way.
   bool measure() {
@@ -237,7 +234,7 @@ class Measure {
     long blanks = 0;
     long before = press - 1;
     while (before >= playStart_ && frames_[before].held == 0) --before, ++blanks;
-    EarlyBound bound = before < playStart_           ? EarlyBound::PlayStart
+    EarlyBound bound = before < playStart_     ? EarlyBound::PlayStart
                        : visitOf_[before] == v ? EarlyBound::RoomPress
                                                : EarlyBound::OtherPress;
     if (blanks > options_.maxShift) {
@@ -379,8 +376,8 @@ class Measure {
       itemsOf(copy_->progress(), held4);
       for (int n = 0; n < 4; ++n) items = items && held4[n] >= base.items[n];
       if (copy_->dashesLeft() < base.dashesLeft) {
-        result.miss = "leaves with " + std::to_string(copy_->dashesLeft()) + " dashes, not " +
-                      std::to_string(base.dashesLeft);
+        result.miss =
+            "leaves with " + std::to_string(copy_->dashesLeft()) + " dashes, not " + std::to_string(base.dashesLeft);
       } else if (p.dashCapacity < base.capacity || !items) {
         result.miss = "leaves without an item";
       } else {
@@ -390,8 +387,8 @@ class Measure {
       break;
     }
     if (result.miss.empty()) {
-      result.miss = "still in " + roomText(copy_->roomX(), copy_->roomY()) + " after " + std::to_string(limit) +
-                    " frames";
+      result.miss =
+          "still in " + roomText(copy_->roomX(), copy_->roomY()) + " after " + std::to_string(limit) + " frames";
     }
     result.trap = trapped();
     if (result.trap) result.miss += ", trapped";
@@ -471,8 +468,8 @@ std::vector<std::string> slackFaults(const SlackReport& report, const SlackRules
     const std::string where = "line " + std::to_string(press.line) + " in room " + roomText(visit.roomX, visit.roomY) +
                               " (" + keysText(press.held) + "): ";
     if (subjectToWidth(press) && press.width() < rules.minWidth) {
-      faults.push_back(where + "window " + windowText(press) + " is " + std::to_string(press.width()) +
-                       " frames" + (press.earlyMiss.empty() ? "" : "; early " + press.earlyMiss) +
+      faults.push_back(where + "window " + windowText(press) + " is " + std::to_string(press.width()) + " frames" +
+                       (press.earlyMiss.empty() ? "" : "; early " + press.earlyMiss) +
                        (press.lateMiss.empty() ? "" : "; late " + press.lateMiss));
     }
     if (trapNear(press, rules.trapFreeShift)) {
@@ -519,13 +516,13 @@ void writeSlackTable(std::FILE* out, const SlackReport& report, const std::vecto
     const std::string median = closed == 0 ? "-" : std::to_string(widths[closed / 2]);
     std::fprintf(out, "%-20s %6zu %8zu %6d %6d %6d %6ld %7s %6d %6d\n", band.name, narrowest.size(), widths.size(),
                  within[0], within[1], within[2], static_cast<long>(open), median.c_str(), luck, traps);
-    if (!tight.empty() && &band != &rows.back()) notes.push_back(std::string(band.name) + ", rooms at 4 or less:" + tight);
+    if (!tight.empty() && &band != &rows.back())
+      notes.push_back(std::string(band.name) + ", rooms at 4 or less:" + tight);
   }
   for (const std::string& note : notes) std::fprintf(out, "  %s\n", note.c_str());
 }
 
-void writeSlackPresses(std::FILE* out, const SlackReport& report,
-                       const std::function<bool(const RoomVisit&)>& chosen) {
+void writeSlackPresses(std::FILE* out, const SlackReport& report, const std::function<bool(const RoomVisit&)>& chosen) {
   for (const RoomVisit& visit : report.visits) {
     if (!chosen(visit) || visit.presses == 0) continue;
     std::fprintf(out, "room %s, frames %ld-%ld, into %s\n", roomText(visit.roomX, visit.roomY).c_str(),
@@ -541,11 +538,20 @@ void writeSlackPresses(std::FILE* out, const SlackReport& report,
       std::string notes;
       auto note = [&notes](const std::string& text) { notes += (notes.empty() ? "" : "; ") + text; };
       switch (press.earlyBound) {
-        case EarlyBound::RoomPress: note("bounded by the press before"); break;
-        case EarlyBound::OtherPress: note("earliest right after the press before"); break;
-        case EarlyBound::PlayStart: note("earliest at the start of play"); break;
-        case EarlyBound::Cut: note("earlier not tried"); break;
-        case EarlyBound::None: break;
+        case EarlyBound::RoomPress:
+          note("bounded by the press before");
+          break;
+        case EarlyBound::OtherPress:
+          note("earliest right after the press before");
+          break;
+        case EarlyBound::PlayStart:
+          note("earliest at the start of play");
+          break;
+        case EarlyBound::Cut:
+          note("earlier not tried");
+          break;
+        case EarlyBound::None:
+          break;
       }
       if (press.lateCut) note("later not tried");
       if (press.restPhases > 0) {
@@ -603,11 +609,20 @@ std::vector<BoosterTrap> findBoosterTraps(const WorldGrid& world, const RoomAbil
       for (int y = room.second * RoomRows; y < (room.second + 1) * RoomRows; ++y) {
         Direction throwTo = Direction::None;
         switch (world.cell(x, y)) {
-          case TileCode::BoosterUp: throwTo = Direction::Up; break;
-          case TileCode::BoosterDown: throwTo = Direction::Down; break;
-          case TileCode::BoosterLeft: throwTo = Direction::Left; break;
-          case TileCode::BoosterRight: throwTo = Direction::Right; break;
-          default: continue;
+          case TileCode::BoosterUp:
+            throwTo = Direction::Up;
+            break;
+          case TileCode::BoosterDown:
+            throwTo = Direction::Down;
+            break;
+          case TileCode::BoosterLeft:
+            throwTo = Direction::Left;
+            break;
+          case TileCode::BoosterRight:
+            throwTo = Direction::Right;
+            break;
+          default:
+            continue;
         }
         for (const Abilities& items : held) {
           // Met as a fall or a dash meets it: held inside, thrown next frame,

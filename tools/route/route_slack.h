@@ -36,8 +36,8 @@ struct BandRows {
 extern const std::vector<BandRows> TowerBands;
 
 struct SlackOptions {
-  int maxShift = 30;     // frames tried on each side; a window that reaches it is cut there
-  int nearShift = 2;     // shifts always tried on each side, to find the traps next to a press
+  int maxShift = 30;       // frames tried on each side; a window that reaches it is cut there
+  int nearShift = 2;       // shifts always tried on each side, to find the traps next to a press
   int marginFrames = 180;  // frames a shifted room may take beyond its own
   int trapFrames = 1200;   // frames a failed shift is followed to tell a trap
   // A later press of the room that does nothing where a shift puts it (a
@@ -60,15 +60,15 @@ enum class EarlyBound {
 };
 
 struct PressSlack {
-  int line = 0;          // line of the script
-  long frame = 0;        // frame of the script, from its first (1-based)
+  int line = 0;    // line of the script
+  long frame = 0;  // frame of the script, from its first (1-based)
   replay::HeldControls held = 0;
-  int visit = 0;         // index into the visits
-  bool acts = true;      // the press does something where the script makes it; else it is not measured
+  int visit = 0;     // index into the visits
+  bool acts = true;  // the press does something where the script makes it; else it is not measured
   // The earliest shift (<= 0) from which every shift up to 0 passes; a press
   // so soon that it does nothing passes, since the player presses again.
   int earliest = 0;
-  int latest = 0;        // the latest shift (>= 0) up to which every shift passes
+  int latest = 0;  // the latest shift (>= 0) up to which every shift passes
   EarlyBound earlyBound = EarlyBound::None;
   bool lateOpen = false;  // taken off from standing, every phase passes: lateness is free
   bool lateCut = false;   // the window reached maxShift
@@ -76,7 +76,7 @@ struct PressSlack {
   // standing) and how many of its phases pass.
   int restPhases = 0;
   int restPasses = 0;
-  std::vector<int> trapShifts;  // tried shifts that end in a trap
+  std::vector<int> trapShifts;      // tried shifts that end in a trap
   std::string earlyMiss, lateMiss;  // what the first failing shift on each side did
 
   // The frames of the window; an open one counts as OpenWidth.
@@ -87,11 +87,11 @@ struct PressSlack {
 
 struct RoomVisit {
   int roomX = 0, roomY = 0;
-  long firstFrame = 0, lastFrame = 0;  // frames of the script; the last one leaves
-  int nextX = 0, nextY = 0;            // the room entered on leaving; nextY 0 is the goal
+  long firstFrame = 0, lastFrame = 0;       // frames of the script; the last one leaves
+  int nextX = 0, nextY = 0;                 // the room entered on leaving; nextY 0 is the goal
   bool gravity = false, afterJump = false;  // items held on entering
-  std::uint64_t input = 0;  // a digest of the controls held in the visit, to tell the same way taken twice
-  int firstPress = 0, presses = 0;     // into the presses
+  std::uint64_t input = 0;          // a digest of the controls held in the visit, to tell the same way taken twice
+  int firstPress = 0, presses = 0;  // into the presses
 };
 
 struct SlackReport {
@@ -111,9 +111,9 @@ SlackReport followRoute(const std::vector<Segment>& script);
 
 // What a route must leave a player.
 struct SlackRules {
-  int minWidth = 4;        // frames, unless the press before it in the same room bounds it
-  int trapFreeShift = 2;   // no shift this near reaches a trap
-  bool noLuck = true;      // no take-off from standing that works in some phases only
+  int minWidth = 4;       // frames, unless the press before it in the same room bounds it
+  int trapFreeShift = 2;  // no shift this near reaches a trap
+  bool noLuck = true;     // no take-off from standing that works in some phases only
 };
 
 // The presses of the chosen visits that break the rules, one line each.
@@ -124,8 +124,7 @@ std::vector<std::string> slackFaults(const SlackReport& report, const SlackRules
 // visit by room visit.
 void writeSlackTable(std::FILE* out, const SlackReport& report, const std::vector<BandRows>& bands,
                      const std::function<bool(const RoomVisit&)>& chosen);
-void writeSlackPresses(std::FILE* out, const SlackReport& report,
-                       const std::function<bool(const RoomVisit&)>& chosen);
+void writeSlackPresses(std::FILE* out, const SlackReport& report, const std::function<bool(const RoomVisit&)>& chosen);
 
 // The items that change how the player moves.
 struct Abilities {
@@ -148,7 +147,7 @@ RoomAbilities abilitiesOnRoutes(const std::vector<const SlackReport*>& routes, c
 struct BoosterTrap {
   int cellX = 0, cellY = 0;  // the booster first met
   Abilities abilities;
-  int loopFrames = 0;        // frames of the loop
+  int loopFrames = 0;  // frames of the loop
 };
 std::vector<BoosterTrap> findBoosterTraps(const WorldGrid& world, const RoomAbilities& abilities,
                                           int trapFrames = 3000);
