@@ -1,6 +1,7 @@
 // What the canvas-side files of the platform layer share: the draw screen and
-// draw state (draw.cpp), image lookup (images.cpp), text masks (text.cpp) and
-// picture loading (picture_file.cpp). Only src/platform/*.cpp include this.
+// draw state (draw.cpp), image lookup (images.cpp), text masks (the backend's
+// text.cpp, kept ready by text_cache.cpp) and picture loading
+// (picture_file.cpp). Only src/platform/ includes this.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +25,13 @@ void forgetTurnedPictures(ImageHandle image);
 
 // Renders UTF-8 text in the game's face at pixelSize, without antialiasing.
 // false, with out left empty, when there is nothing to draw: empty text, or
-// the face cannot be opened.
+// the face cannot be opened. The backend's (text.cpp of sdl/ or web/).
 bool renderText(const char* utf8, int pixelSize, TextMask& out);
 // The same text prepared for drawing, kept from one draw to the next;
 // nullptr when there is nothing to draw. Valid until the next call.
 const PreparedText* preparedText(const char* utf8, int pixelSize);
+// Drops every prepared text (the face was closed).
+void forgetPreparedTexts();
 
 // A picture file decoded by its content into pixels 0xAARRGGBB, row by row;
 // pictures without alpha read alpha 255. Only BMP, PNG and JPEG within the

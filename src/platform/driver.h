@@ -57,6 +57,14 @@ void cancelQuit();
 // Lets every unreadable file be reported again (see reportUnreadableFile).
 void forgetReportedFiles();
 
+// Where the text face is looked for from the next text on: a fontconfig
+// configuration file (empty: the system's) and the file taken when it
+// offers none (empty: none). Fonts already open are closed, and a missing
+// face is reported again.
+void setFontSources(const char* fontconfigFile, const char* fallbackPath);
+// The usual sources again (the system's configuration, the unifont file).
+void resetFontSources();
+
 // Frames presented since initialise().
 long presentedFrames();
 

@@ -1,16 +1,13 @@
 // The image handle table: pictures loaded from files and off-screen images,
 // all kept as canvas surfaces.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <climits>
 #include <new>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/backend.h"
 #include "platform/canvas_hooks.h"
 #include "platform/driver.h"
-#include "platform/internal.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -46,23 +43,6 @@ canvas::Surface* find(ImageHandle image) {
 namespace canvas {
 const Surface* findImage(ImageHandle image) { return find(image); }
 }  // namespace canvas
-
-namespace internal {
-
-bool imagesStart() {
-  // The picture library only writes PNGs (screenshots); its PNG support
-  // loads on first use anyway, so a failure here is not fatal.
-  IMG_Init(IMG_INIT_PNG);
-  return true;
-}
-
-void imagesStop() {
-  deleteAllImages();
-  deleteAllPixelImages();
-  IMG_Quit();
-}
-
-}  // namespace internal
 
 void deleteAllImages() {
   table.images.clear();
@@ -145,13 +125,7 @@ bool saveScreenPng(const char* path) {
 
 bool savePixelsPng(const char* path, const std::uint32_t* pixels, int width, int height) {
   if (path == nullptr || pixels == nullptr || width <= 0 || height <= 0) return false;
-  // SDL only reads through the pointer it is given here.
-  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
-                                                         width * 4, SDL_PIXELFORMAT_RGB888);
-  if (view == nullptr) return false;
-  const bool ok = IMG_SavePNG(view, path) == 0;
-  SDL_FreeSurface(view);
-  return ok;
+  return internal::writePng(path, pixels, width, height);
 }
 
 }  // namespace driver

@@ -12,18 +12,6 @@ namespace platform::internal {
 // The backend chosen by initialise(); Headless before it.
 Backend backend();
 
-// Subsystem start and stop, called by initialise() and shutdown() in this
-// order: images, text, sound (stop in reverse). false makes initialise fail.
-bool imagesStart();
-void imagesStop();
-bool textStart();
-void textStop();
-bool soundStart(Backend backend);
-void soundStop();
-// Picks up a sound device that has finished opening since the last call
-// (once a frame, from the message pump).
-void soundPoll();
-
 // Lets freed large blocks stay with the process for the next allocation of
 // the same size (initialise, before anything is loaded).
 void keepLargeBlocksInHeap();
@@ -40,6 +28,19 @@ void seedRandomFromClock();
 // Switches between a window and full screen (F11, Alt+Return). Headless it
 // only flips the mode that windowedMode() reports.
 void toggleDisplayMode();
+
+// The window backend's keyboard and pads feed these (input_state.cpp).
+// A key with this DirectInput code went down (not an auto-repeat) or up;
+// codes outside 0-255 are ignored. A display chord toggles the mode.
+void keyChanged(int code, bool down);
+// Bits of pad 1's word that went down: read as held once even if they are
+// off again by the next read.
+void padPressed(std::uint32_t bits);
+// Every key up, nothing pending (the devices start or stop).
+void resetInput();
+// The next readPadState() asks the backend for the live pad word (true) or
+// reads the word the driver set (false).
+void useLivePad(bool live);
 
 // The draw screen: 640 x 480 pixels 0x00RRGGBB, row by row.
 std::uint32_t* screenPixels();

@@ -1,6 +1,6 @@
 #include "platform/key_table.h"
 
-#include <SDL_scancode.h>
+#include <cstring>
 
 namespace platform {
 
@@ -8,66 +8,66 @@ namespace {
 
 constexpr KeyCodeEntry Table[] = {
     // Main block, row by row.
-    {SDL_SCANCODE_ESCAPE, 0x01},
-    {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_2, 0x03}, {SDL_SCANCODE_3, 0x04}, {SDL_SCANCODE_4, 0x05},
-    {SDL_SCANCODE_5, 0x06}, {SDL_SCANCODE_6, 0x07}, {SDL_SCANCODE_7, 0x08}, {SDL_SCANCODE_8, 0x09},
-    {SDL_SCANCODE_9, 0x0A}, {SDL_SCANCODE_0, 0x0B}, {SDL_SCANCODE_MINUS, 0x0C}, {SDL_SCANCODE_EQUALS, 0x0D},
-    {SDL_SCANCODE_BACKSPACE, 0x0E},
-    {SDL_SCANCODE_TAB, 0x0F},
-    {SDL_SCANCODE_Q, 0x10}, {SDL_SCANCODE_W, 0x11}, {SDL_SCANCODE_E, 0x12}, {SDL_SCANCODE_R, 0x13},
-    {SDL_SCANCODE_T, 0x14}, {SDL_SCANCODE_Y, 0x15}, {SDL_SCANCODE_U, 0x16}, {SDL_SCANCODE_I, 0x17},
-    {SDL_SCANCODE_O, 0x18}, {SDL_SCANCODE_P, 0x19}, {SDL_SCANCODE_LEFTBRACKET, 0x1A},
-    {SDL_SCANCODE_RIGHTBRACKET, 0x1B}, {SDL_SCANCODE_RETURN, 0x1C},
-    {SDL_SCANCODE_LCTRL, 0x1D},
-    {SDL_SCANCODE_A, 0x1E}, {SDL_SCANCODE_S, 0x1F}, {SDL_SCANCODE_D, 0x20}, {SDL_SCANCODE_F, 0x21},
-    {SDL_SCANCODE_G, 0x22}, {SDL_SCANCODE_H, 0x23}, {SDL_SCANCODE_J, 0x24}, {SDL_SCANCODE_K, 0x25},
-    {SDL_SCANCODE_L, 0x26}, {SDL_SCANCODE_SEMICOLON, 0x27}, {SDL_SCANCODE_APOSTROPHE, 0x28},
-    {SDL_SCANCODE_GRAVE, 0x29},  // also the half/full-width key of Japanese keyboards
-    {SDL_SCANCODE_LSHIFT, 0x2A}, {SDL_SCANCODE_BACKSLASH, 0x2B},
-    {SDL_SCANCODE_Z, 0x2C}, {SDL_SCANCODE_X, 0x2D}, {SDL_SCANCODE_C, 0x2E}, {SDL_SCANCODE_V, 0x2F},
-    {SDL_SCANCODE_B, 0x30}, {SDL_SCANCODE_N, 0x31}, {SDL_SCANCODE_M, 0x32}, {SDL_SCANCODE_COMMA, 0x33},
-    {SDL_SCANCODE_PERIOD, 0x34}, {SDL_SCANCODE_SLASH, 0x35}, {SDL_SCANCODE_RSHIFT, 0x36},
-    {SDL_SCANCODE_LALT, 0x38}, {SDL_SCANCODE_SPACE, 0x39}, {SDL_SCANCODE_CAPSLOCK, 0x3A},
-    {SDL_SCANCODE_NONUSBACKSLASH, 0x56},  // the extra key left of Z on ISO keyboards
-    {SDL_SCANCODE_RCTRL, 0x9D}, {SDL_SCANCODE_RALT, 0xB8},
-    {SDL_SCANCODE_LGUI, 0xDB}, {SDL_SCANCODE_RGUI, 0xDC}, {SDL_SCANCODE_APPLICATION, 0xDD},
+    {0x29, 0x01, "Escape"},
+    {0x1E, 0x02, "Digit1"}, {0x1F, 0x03, "Digit2"}, {0x20, 0x04, "Digit3"}, {0x21, 0x05, "Digit4"},
+    {0x22, 0x06, "Digit5"}, {0x23, 0x07, "Digit6"}, {0x24, 0x08, "Digit7"}, {0x25, 0x09, "Digit8"},
+    {0x26, 0x0A, "Digit9"}, {0x27, 0x0B, "Digit0"}, {0x2D, 0x0C, "Minus"}, {0x2E, 0x0D, "Equal"},
+    {0x2A, 0x0E, "Backspace"},
+    {0x2B, 0x0F, "Tab"},
+    {0x14, 0x10, "KeyQ"}, {0x1A, 0x11, "KeyW"}, {0x08, 0x12, "KeyE"}, {0x15, 0x13, "KeyR"},
+    {0x17, 0x14, "KeyT"}, {0x1C, 0x15, "KeyY"}, {0x18, 0x16, "KeyU"}, {0x0C, 0x17, "KeyI"},
+    {0x12, 0x18, "KeyO"}, {0x13, 0x19, "KeyP"}, {0x2F, 0x1A, "BracketLeft"},
+    {0x30, 0x1B, "BracketRight"}, {0x28, 0x1C, "Enter"},
+    {0xE0, 0x1D, "ControlLeft"},
+    {0x04, 0x1E, "KeyA"}, {0x16, 0x1F, "KeyS"}, {0x07, 0x20, "KeyD"}, {0x09, 0x21, "KeyF"},
+    {0x0A, 0x22, "KeyG"}, {0x0B, 0x23, "KeyH"}, {0x0D, 0x24, "KeyJ"}, {0x0E, 0x25, "KeyK"},
+    {0x0F, 0x26, "KeyL"}, {0x33, 0x27, "Semicolon"}, {0x34, 0x28, "Quote"},
+    {0x35, 0x29, "Backquote"},  // also the half/full-width key of Japanese keyboards
+    {0xE1, 0x2A, "ShiftLeft"}, {0x31, 0x2B, "Backslash"},
+    {0x1D, 0x2C, "KeyZ"}, {0x1B, 0x2D, "KeyX"}, {0x06, 0x2E, "KeyC"}, {0x19, 0x2F, "KeyV"},
+    {0x05, 0x30, "KeyB"}, {0x11, 0x31, "KeyN"}, {0x10, 0x32, "KeyM"}, {0x36, 0x33, "Comma"},
+    {0x37, 0x34, "Period"}, {0x38, 0x35, "Slash"}, {0xE5, 0x36, "ShiftRight"},
+    {0xE2, 0x38, "AltLeft"}, {0x2C, 0x39, "Space"}, {0x39, 0x3A, "CapsLock"},
+    {0x64, 0x56, "IntlBackslash"},  // the extra key left of Z on ISO keyboards
+    {0xE4, 0x9D, "ControlRight"}, {0xE6, 0xB8, "AltRight"},
+    {0xE3, 0xDB, "MetaLeft"}, {0xE7, 0xDC, "MetaRight"}, {0x65, 0xDD, "ContextMenu"},
 
     // Function keys.
-    {SDL_SCANCODE_F1, 0x3B}, {SDL_SCANCODE_F2, 0x3C}, {SDL_SCANCODE_F3, 0x3D}, {SDL_SCANCODE_F4, 0x3E},
-    {SDL_SCANCODE_F5, 0x3F}, {SDL_SCANCODE_F6, 0x40}, {SDL_SCANCODE_F7, 0x41}, {SDL_SCANCODE_F8, 0x42},
-    {SDL_SCANCODE_F9, 0x43}, {SDL_SCANCODE_F10, 0x44}, {SDL_SCANCODE_F11, 0x57}, {SDL_SCANCODE_F12, 0x58},
-    {SDL_SCANCODE_F13, 0x64}, {SDL_SCANCODE_F14, 0x65}, {SDL_SCANCODE_F15, 0x66},
+    {0x3A, 0x3B, "F1"}, {0x3B, 0x3C, "F2"}, {0x3C, 0x3D, "F3"}, {0x3D, 0x3E, "F4"},
+    {0x3E, 0x3F, "F5"}, {0x3F, 0x40, "F6"}, {0x40, 0x41, "F7"}, {0x41, 0x42, "F8"},
+    {0x42, 0x43, "F9"}, {0x43, 0x44, "F10"}, {0x44, 0x57, "F11"}, {0x45, 0x58, "F12"},
+    {0x68, 0x64, "F13"}, {0x69, 0x65, "F14"}, {0x6A, 0x66, "F15"},
 
     // Keypad.
-    {SDL_SCANCODE_NUMLOCKCLEAR, 0x45}, {SDL_SCANCODE_KP_DIVIDE, 0xB5}, {SDL_SCANCODE_KP_MULTIPLY, 0x37},
-    {SDL_SCANCODE_KP_MINUS, 0x4A}, {SDL_SCANCODE_KP_PLUS, 0x4E}, {SDL_SCANCODE_KP_ENTER, 0x9C},
-    {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48}, {SDL_SCANCODE_KP_9, 0x49},
-    {SDL_SCANCODE_KP_4, 0x4B}, {SDL_SCANCODE_KP_5, 0x4C}, {SDL_SCANCODE_KP_6, 0x4D},
-    {SDL_SCANCODE_KP_1, 0x4F}, {SDL_SCANCODE_KP_2, 0x50}, {SDL_SCANCODE_KP_3, 0x51},
-    {SDL_SCANCODE_KP_0, 0x52}, {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_KP_EQUALS, 0x8D},
-    {SDL_SCANCODE_KP_COMMA, 0xB3},
+    {0x53, 0x45, "NumLock"}, {0x54, 0xB5, "NumpadDivide"}, {0x55, 0x37, "NumpadMultiply"},
+    {0x56, 0x4A, "NumpadSubtract"}, {0x57, 0x4E, "NumpadAdd"}, {0x58, 0x9C, "NumpadEnter"},
+    {0x5F, 0x47, "Numpad7"}, {0x60, 0x48, "Numpad8"}, {0x61, 0x49, "Numpad9"},
+    {0x5C, 0x4B, "Numpad4"}, {0x5D, 0x4C, "Numpad5"}, {0x5E, 0x4D, "Numpad6"},
+    {0x59, 0x4F, "Numpad1"}, {0x5A, 0x50, "Numpad2"}, {0x5B, 0x51, "Numpad3"},
+    {0x62, 0x52, "Numpad0"}, {0x63, 0x53, "NumpadDecimal"}, {0x67, 0x8D, "NumpadEqual"},
+    {0x85, 0xB3, "NumpadComma"},
 
     // Navigation and system keys.
-    {SDL_SCANCODE_PRINTSCREEN, 0xB7}, {SDL_SCANCODE_SCROLLLOCK, 0x46}, {SDL_SCANCODE_PAUSE, 0xC5},
-    {SDL_SCANCODE_INSERT, 0xD2}, {SDL_SCANCODE_HOME, 0xC7}, {SDL_SCANCODE_PAGEUP, 0xC9},
-    {SDL_SCANCODE_DELETE, 0xD3}, {SDL_SCANCODE_END, 0xCF}, {SDL_SCANCODE_PAGEDOWN, 0xD1},
-    {SDL_SCANCODE_UP, 0xC8}, {SDL_SCANCODE_LEFT, 0xCB}, {SDL_SCANCODE_RIGHT, 0xCD}, {SDL_SCANCODE_DOWN, 0xD0},
+    {0x46, 0xB7, "PrintScreen"}, {0x47, 0x46, "ScrollLock"}, {0x48, 0xC5, "Pause"},
+    {0x49, 0xD2, "Insert"}, {0x4A, 0xC7, "Home"}, {0x4B, 0xC9, "PageUp"},
+    {0x4C, 0xD3, "Delete"}, {0x4D, 0xCF, "End"}, {0x4E, 0xD1, "PageDown"},
+    {0x52, 0xC8, "ArrowUp"}, {0x50, 0xCB, "ArrowLeft"}, {0x4F, 0xCD, "ArrowRight"}, {0x51, 0xD0, "ArrowDown"},
 
     // Japanese keyboards.
-    {SDL_SCANCODE_INTERNATIONAL1, 0x73},  // ろ (backslash/underscore)
-    {SDL_SCANCODE_INTERNATIONAL2, 0x70},  // カタカナ/ひらがな
-    {SDL_SCANCODE_INTERNATIONAL3, 0x7D},  // ￥
-    {SDL_SCANCODE_INTERNATIONAL4, 0x79},  // 変換
-    {SDL_SCANCODE_INTERNATIONAL5, 0x7B},  // 無変換
+    {0x87, 0x73, "IntlRo"},  // ろ (backslash/underscore)
+    {0x88, 0x70, "KanaMode"},  // カタカナ/ひらがな
+    {0x89, 0x7D, "IntlYen"},  // ￥
+    {0x8A, 0x79, "Convert"},  // 変換
+    {0x8B, 0x7B, "NonConvert"},  // 無変換
 
     // Media and browser keys.
-    {SDL_SCANCODE_AUDIOPREV, 0x90}, {SDL_SCANCODE_AUDIONEXT, 0x99}, {SDL_SCANCODE_MUTE, 0xA0},
-    {SDL_SCANCODE_CALCULATOR, 0xA1}, {SDL_SCANCODE_AUDIOPLAY, 0xA2}, {SDL_SCANCODE_AUDIOSTOP, 0xA4},
-    {SDL_SCANCODE_VOLUMEDOWN, 0xAE}, {SDL_SCANCODE_VOLUMEUP, 0xB0}, {SDL_SCANCODE_AC_HOME, 0xB2},
-    {SDL_SCANCODE_POWER, 0xDE}, {SDL_SCANCODE_SLEEP, 0xDF}, {SDL_SCANCODE_AC_SEARCH, 0xE5},
-    {SDL_SCANCODE_AC_BOOKMARKS, 0xE6}, {SDL_SCANCODE_AC_REFRESH, 0xE7}, {SDL_SCANCODE_AC_STOP, 0xE8},
-    {SDL_SCANCODE_AC_FORWARD, 0xE9}, {SDL_SCANCODE_AC_BACK, 0xEA}, {SDL_SCANCODE_COMPUTER, 0xEB},
-    {SDL_SCANCODE_MAIL, 0xEC}, {SDL_SCANCODE_MEDIASELECT, 0xED},
+    {0x103, 0x90, "MediaTrackPrevious"}, {0x102, 0x99, "MediaTrackNext"}, {0x7F, 0xA0, "AudioVolumeMute"},
+    {0x10A, 0xA1, "LaunchApp2"}, {0x105, 0xA2, "MediaPlayPause"}, {0x104, 0xA4, "MediaStop"},
+    {0x81, 0xAE, "AudioVolumeDown"}, {0x80, 0xB0, "AudioVolumeUp"}, {0x10D, 0xB2, "BrowserHome"},
+    {0x66, 0xDE, "Power"}, {0x11A, 0xDF, "Sleep"}, {0x10C, 0xE5, "BrowserSearch"},
+    {0x112, 0xE6, "BrowserFavorites"}, {0x111, 0xE7, "BrowserRefresh"}, {0x110, 0xE8, "BrowserStop"},
+    {0x10F, 0xE9, "BrowserForward"}, {0x10E, 0xEA, "BrowserBack"}, {0x10B, 0xEB, "LaunchApp1"},
+    {0x109, 0xEC, "LaunchMail"}, {0x107, 0xED, "MediaSelect"},
 };
 
 }  // namespace
@@ -77,6 +77,14 @@ KeyCodeTable keyCodeTable() { return {Table, sizeof Table / sizeof Table[0]}; }
 int keyCodeOfScancode(int scancode) {
   for (const KeyCodeEntry& entry : Table) {
     if (entry.scancode == scancode) return entry.code;
+  }
+  return -1;
+}
+
+int keyCodeOfCodeName(const char* codeName) {
+  if (codeName == nullptr) return -1;
+  for (const KeyCodeEntry& entry : Table) {
+    if (std::strcmp(entry.codeName, codeName) == 0) return entry.code;
   }
   return -1;
 }

@@ -9,8 +9,11 @@
 namespace platform {
 
 struct KeyCodeEntry {
-  int scancode;       // SDL scancode, which is the USB HID keyboard usage
-  std::uint8_t code;  // DirectInput scan code
+  // SDL's scancode: the USB HID keyboard usage, and for the media keys,
+  // which have none on the keyboard page, SDL's own numbers from 258 on.
+  int scancode;
+  std::uint8_t code;     // DirectInput scan code
+  const char* codeName;  // the key's KeyboardEvent.code in a browser
 };
 
 struct KeyCodeTable {
@@ -27,5 +30,8 @@ KeyCodeTable keyCodeTable();
 // The DirectInput code of the key with this SDL scancode; -1 for a key not
 // in the table.
 int keyCodeOfScancode(int scancode);
+// The DirectInput code of the key a browser names so (KeyboardEvent.code,
+// "KeyZ"); -1 for a key not in the table or a null name.
+int keyCodeOfCodeName(const char* codeName);
 
 }  // namespace platform

@@ -4,7 +4,8 @@
 - cmake --install puts the program in bin/, the data in share/zanvelt/data,
   the desktop entry, the icons (PNG, of their size), the metainfo and the
   manual page in their places; desktop-file-validate, appstreamcli validate
-  and groff accept them;
+  and groff accept them; the desktop entry starts the program and the manual
+  names the data folder under the prefix installed to;
 - the installed program answers --help and --version with status 0 and an
   unknown option with the usage on standard error and status 2;
 - started on a private X server from an empty, unrelated folder, it shows the
@@ -12,7 +13,9 @@
   what it saves (the settings, the full-screen choice) goes to
   $XDG_DATA_HOME/zanvelt/, never to the working folder;
 - a copy of the program alone, with no data anywhere near, still starts and
-  says in one line where it looked.
+  says in one line where it looked;
+- uninstalling takes away exactly what was installed, DESTDIR or not, and
+  the folders the install made, but keeps folders that hold anything else.
 
 Every wait is bounded; Xvfb and the game are ended whatever happens.
 """
@@ -61,9 +64,12 @@ def check_installed_files(prefix, args):
             raise Failure(f"{command[0]} refused it:\n{said}")
     with open(desktop) as entry:
         text = entry.read()
-    for line in ["Exec=zanvelt", f"Icon={args.app_id}", "Categories=Game;"]:
+    for line in [f"Exec={prefix}/bin/zanvelt\n", f"Icon={args.app_id}\n", "Categories=Game;"]:
         if line not in text:
-            raise Failure(f"the desktop entry lacks {line}")
+            raise Failure(f"the desktop entry lacks {line!r}")
+    with open(os.path.join(prefix, "share/man/man6/zanvelt.6")) as manual:
+        if f".IR {prefix}/share/zanvelt/data ." not in manual.read():
+            raise Failure("the manual does not name the installed data folder")
 
 
 def check_command_line(program, env):
@@ -175,6 +181,57 @@ def check_lonely_program(program, root, env):
         raise Failure(f"the lonely game said {said!r}")
 
 
+def tree(root):
+    """Every file and folder under root, relative to it."""
+    found = set()
+    for folder, folders, files in os.walk(root):
+        for name in folders + files:
+            found.add(os.path.relpath(os.path.join(folder, name), root))
+    return found
+
+
+def uninstall(args, prefix, destdir=None):
+    """What the uninstall target runs, for that prefix and DESTDIR."""
+    env = dict(os.environ)
+    env.pop("DESTDIR", None)
+    if destdir:
+        env["DESTDIR"] = destdir
+    result = run([args.cmake, "-D", f"ZANVELT_INSTALL_RECORDS={args.records}", "-D", f"CMAKE_INSTALL_PREFIX={prefix}",
+                  "-P", args.uninstall_script], env, timeout=120)
+    if result.returncode != 0:
+        raise Failure("uninstalling failed:\n" + result.stderr.decode(errors="replace"))
+
+
+def check_staged_install_and_uninstall(root, args):
+    """Installed twice under DESTDIR into a tree that already holds other
+    files, then uninstalled: only the other files and their folders stay."""
+    stage = os.path.join(root, "stage")
+    base = stage + args.configured_prefix
+    keep = {os.path.join(base, "share/applications/another-game.desktop"),  # someone else's
+            os.path.join(base, "share/zanvelt/save.dat")}  # a player's, as with a ~/.local prefix
+    os.makedirs(os.path.join(base, "share/applications"))
+    with open(os.path.join(base, "share/applications/another-game.desktop"), "w") as other:
+        other.write("[Desktop Entry]\n")
+    env = dict(os.environ, DESTDIR=stage)
+    for _ in range(2):
+        result = run([args.cmake, "--install", args.build], env, timeout=120)
+        if result.returncode != 0:
+            raise Failure("cmake --install with DESTDIR failed:\n" + result.stderr.decode(errors="replace"))
+    with open(os.path.join(base, "share/zanvelt/save.dat"), "wb") as save:
+        save.write(b"\0" * 180)
+    if not os.path.isfile(os.path.join(base, "bin/zanvelt")):
+        raise Failure("the staged install put no program under DESTDIR")
+    uninstall(args, args.configured_prefix, stage)
+    left = {os.path.join(stage, path) for path in tree(stage)}
+    expected = set(keep)
+    for path in keep:
+        while os.path.dirname(path) != stage:
+            path = os.path.dirname(path)
+            expected.add(path)
+    if left != expected:
+        raise Failure(f"after uninstalling, left over: {sorted(left - expected)}; gone: {sorted(expected - left)}")
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
@@ -184,6 +241,9 @@ def main():
     parser.add_argument("--version", required=True)
     parser.add_argument("--icon-sizes", required=True)
     parser.add_argument("--installed-data", required=True, help="the data folder of the configured prefix")
+    parser.add_argument("--configured-prefix", required=True)
+    parser.add_argument("--records", required=True, help="the build's folder of install records")
+    parser.add_argument("--uninstall-script", required=True)
     ARGS = args = parser.parse_args()
 
     def session(root, env):
@@ -201,6 +261,10 @@ def main():
             print(f"skipping the lonely program: {args.installed_data} exists on this machine")
         else:
             check_lonely_program(program, root, env)
+        uninstall(args, prefix)
+        if os.path.exists(prefix):
+            raise Failure(f"uninstalling left {sorted(tree(prefix))} in the prefix it made")
+        check_staged_install_and_uninstall(root, args)
 
     return run_test("install", ["Xvfb", "xdotool", "import", "desktop-file-validate", "appstreamcli", "groff"],
                     session)

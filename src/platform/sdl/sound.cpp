@@ -37,6 +37,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/driver.h"
 #include "platform/file_gate.h"
 #include "platform/internal.h"

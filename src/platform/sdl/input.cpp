@@ -1,15 +1,19 @@
-// Keyboard and pad state: from SDL in a window, from the driver headless.
+// The window's keyboard and pads, from SDL's events, into the core's key
+// state and pad word.
 #include <SDL.h>
 
-#include "platform/driver.h"
-#include "platform/input_devices.h"
-#include "platform/input_taps.h"
+#include "platform/backend.h"
 #include "platform/internal.h"
 #include "platform/key_table.h"
 #include "platform/pad_map.h"
 #include "platform/platform.h"
+#include "platform/sdl/input_devices.h"
 
 namespace platform {
+
+// The key table is kept in SDL's scancodes without SDL's header.
+static_assert(SDL_SCANCODE_Z == 0x1D && SDL_SCANCODE_UP == 0x52 && SDL_SCANCODE_AUDIONEXT == 0x102,
+              "key_table.cpp numbers keys as SDL's scancodes do");
 
 namespace {
 
@@ -30,11 +34,6 @@ constexpr int TriggerPressed = 32767 / 2;
 constexpr int MaxJoystickButtons = 28;
 
 struct InputState {
-  // Both backends: the window's key events or the driver's key changes.
-  KeyboardTracker keyboard;
-  PadTaps padTaps;
-  std::uint32_t headlessPad = 0;
-  bool devices = false;  // the window backend's keyboard and pads are in use
   // Pad 1: a game controller, or failing that a plain joystick.
   SDL_GameController* controller = nullptr;
   SDL_Joystick* joystick = nullptr;
@@ -191,35 +190,24 @@ std::uint32_t padPressOf(const SDL_Event& event) {
   }
 }
 
-// A key went down or up in the window, or the driver says so headless.
-void keyChanged(int code, bool down) {
-  if (!down) {
-    input.keyboard.keyUp(code);
-  } else if (input.keyboard.keyDown(code)) {
-    internal::toggleDisplayMode();
-  }
-}
-
 }  // namespace
 
 namespace internal {
 
 void inputStart() {
-  input.devices = true;
-  input.keyboard.reset();
-  input.padTaps.reset();
+  useLivePad(true);
+  resetInput();
   openFirstPad();
 }
 
 void inputStop() {
   closePad();
-  input.devices = false;
-  input.keyboard.reset();
-  input.padTaps.reset();
+  useLivePad(false);
+  resetInput();
 }
 
 void inputHandleEvent(const SDL_Event& event) {
-  input.padTaps.press(padPressOf(event));
+  padPressed(padPressOf(event));
   switch (event.type) {
     case SDL_KEYDOWN:
       if (!event.key.repeat) keyChanged(keyCodeOfScancode(event.key.keysym.scancode), true);
@@ -243,35 +231,12 @@ void inputHandleEvent(const SDL_Event& event) {
   }
 }
 
+std::uint32_t livePadWord() {
+  if (input.controller) return padWord(readController(input.controller));
+  if (input.joystick) return padWord(readJoystick(input.joystick));
+  return 0;
+}
+
 }  // namespace internal
-
-void readKeyState(std::uint8_t keys[256]) { input.keyboard.read(keys); }
-
-std::uint32_t readPadState() {
-  std::uint32_t now = 0;
-  if (!input.devices) now = input.headlessPad;
-  else if (input.controller) now = padWord(readController(input.controller));
-  else if (input.joystick) now = padWord(readJoystick(input.joystick));
-  return input.padTaps.read(now);
-}
-
-namespace driver {
-
-void setKey(int code, bool held) {
-  if (held == input.keyboard.held(code)) return;
-  keyChanged(code, held);
-}
-
-void releaseAllKeys() {
-  input.keyboard.reset();
-  input.padTaps.reset();
-}
-
-void setPad(std::uint32_t bits) {
-  input.padTaps.press(bits & ~input.headlessPad);
-  input.headlessPad = bits;
-}
-
-}  // namespace driver
 
 }  // namespace platform

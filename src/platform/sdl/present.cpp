@@ -1,4 +1,4 @@
-#include "platform/present.h"
+#include "platform/sdl/present.h"
 
 #include "platform/picture_fit.h"
 #include "platform/platform.h"

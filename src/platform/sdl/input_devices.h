@@ -1,4 +1,4 @@
-// The window backend's input devices. core.cpp starts and stops them and
+// The window backend's input devices. window.cpp starts and stops them and
 // hands them the events of the message pump (pads plugged in and out).
 #pragma once
 

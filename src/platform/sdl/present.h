@@ -1,5 +1,5 @@
 // Showing the draw screen in the window: the one place that decides how the
-// 640x480 picture reaches the screen. Only core.cpp uses it.
+// 640x480 picture reaches the screen. Only window.cpp uses it.
 #pragma once
 
 #include <SDL.h>
