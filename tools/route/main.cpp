@@ -9,26 +9,43 @@
 //                        [--presses A,RA,UB,...] [--waits 1,2,4,...]
 //   zanvelt-route map    --dir DIR --input ROUTE [--full ROUTE] --out FILE.png
 //   zanvelt-route sheet  --dir DIR --input ROUTE [--full ROUTE] --rows FIRST,LAST --out FILE.png
+//   zanvelt-route slack  --dir DIR --input ROUTE [--main ROUTE] [--max-shift N] [--table] [--watch LINE]
+//   zanvelt-route traps  --dir DIR --input ROUTE --full ROUTE
 // map draws the whole world small with the route (and the full route under
 // it, in another colour) traced over it; sheet draws the rooms of room rows
-// FIRST to LAST at full size with the routes over them.
+// FIRST to LAST at full size with the routes over them. slack measures how
+// far each press of the route may move and still work, and prints every
+// press (unless --table), a table by band and the presses that break the
+// rules; with --main, the room visits the main route does not make the same
+// way are the detours, held to the looser rules of detours; --watch prints
+// every frame of the shifted plays of the press on that line of the script.
+// traps looks for loops of boosters that can hold a player with no dash
+// left, in every room the routes enter, with the items a player may hold
+// there. slack and traps exit with 1 when they find something.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/driver.h"
 #include "play/main_game.h"
 #include "play/message_line.h"
 #include "play/player.h"
+#include "play/save_data.h"
 #include "route/route_script.h"
 #include "route/route_search.h"
+#include "route/route_slack.h"
 #include "route/world_pictures.h"
 #include "shell/option_data.h"
 #include "shell/scene_factory.h"
@@ -73,21 +90,91 @@ void describe(const GameLoop* scene, long frame, int line) {
               game->goalReached ? "  GOAL" : "");
 }
 
+// Rules a route's presses are held to: the main way's, and the looser ones of
+// the detours that only the full route takes.
+constexpr route::SlackRules MainRules{4, 2, true};
+constexpr route::SlackRules DetourRules{2, 2, false};
+
+int slack(const std::vector<route::Segment>& segments, const std::vector<route::Segment>& mainSegments,
+          const route::SlackOptions& options, bool tableOnly) {
+  // The room visits of the main route, when given: a visit that does not
+  // take the same way through the same room is a detour.
+  std::set<std::tuple<int, int, int, int, std::uint64_t>> mainWay;
+  if (!mainSegments.empty()) {
+    const route::SlackReport main = route::followRoute(mainSegments);
+    for (const route::RoomVisit& v : main.visits) mainWay.insert({v.roomX, v.roomY, v.nextX, v.nextY, v.input});
+  }
+  const route::SlackReport report = route::measureSlack(segments, options);
+  if (!report.error.empty()) {
+    std::fprintf(stderr, "zanvelt-route: %s\n", report.error.c_str());
+    return 2;
+  }
+  const auto all = [](const route::RoomVisit&) { return true; };
+  const auto detour = [&mainWay](const route::RoomVisit& v) {
+    return mainWay.count({v.roomX, v.roomY, v.nextX, v.nextY, v.input}) == 0;
+  };
+  if (!tableOnly) route::writeSlackPresses(stdout, report, all);
+  std::printf("\n%zu presses in %zu room visits, %ld frames\n", report.presses.size(), report.visits.size(),
+              report.frames);
+  route::writeSlackTable(stdout, report, route::TowerBands, all);
+  std::vector<std::string> faults;
+  if (mainWay.empty()) {
+    faults = route::slackFaults(report, MainRules, all);
+  } else {
+    std::printf("\nthe detours (room visits that the main route does not make the same way):\n");
+    route::writeSlackTable(stdout, report, route::TowerBands, detour);
+    faults = route::slackFaults(report, DetourRules, detour);
+  }
+  std::printf("\n%zu presses break the rules%s\n", faults.size(), faults.empty() ? "" : ":");
+  for (const std::string& fault : faults) std::printf("  %s\n", fault.c_str());
+  return faults.empty() ? 0 : 1;
+}
+
+// The items a player may hold in each room, from both routes.
+route::RoomAbilities routeAbilities(const std::vector<route::Segment>& main, const std::vector<route::Segment>& full) {
+  const route::SlackReport mainReport = route::followRoute(main);
+  const route::SlackReport fullReport = route::followRoute(full);
+  return route::abilitiesOnRoutes({&mainReport, &fullReport}, route::TowerBands);
+}
+
+int traps(const std::vector<route::Segment>& main, const std::vector<route::Segment>& full) {
+  const route::RoomAbilities abilities = routeAbilities(main, full);
+  auto world = std::make_unique<WorldGrid>();
+  world->decode(SaveData(), nullptr);
+  const std::vector<route::BoosterTrap> found = route::findBoosterTraps(*world, abilities);
+  std::map<std::pair<int, int>, std::string> rooms;
+  for (const route::BoosterTrap& trap : found) {
+    std::string& text = rooms[{trap.cellX / RoomColumns, trap.cellY / RoomRows}];
+    char one[96];
+    std::snprintf(one, sizeof one, " (%d, %d)%s%s %d", trap.cellX, trap.cellY,
+                  trap.abilities.gravity ? " gravity" : "", trap.abilities.afterJump ? " after-jump" : "",
+                  trap.loopFrames);
+    text += one;
+  }
+  for (const auto& [room, text] : rooms) {
+    std::printf("room (%d, %d): boosters, items, loop frames:%s\n", room.first, room.second, text.c_str());
+  }
+  std::printf("%zu traps in %zu rooms (%zu rooms tried)\n", found.size(), rooms.size(), abilities.size());
+  return found.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: zanvelt-route trace|search|map|sheet --dir DIR --input FILE [options]\n");
+    std::fprintf(stderr, "usage: zanvelt-route trace|search|map|sheet|slack|traps --dir DIR --input FILE [options]\n");
     return 2;
   }
   const std::string mode = argv[1];
   const bool picture = mode == "map" || mode == "sheet";
-  if (mode != "trace" && mode != "search" && !picture) {
-    std::fprintf(stderr, "zanvelt-route: the first argument must be trace, search, map or sheet\n");
+  if (mode != "trace" && mode != "search" && mode != "slack" && mode != "traps" && !picture) {
+    std::fprintf(stderr, "zanvelt-route: the first argument must be trace, search, map, sheet, slack or traps\n");
     return 2;
   }
   std::string dir = ".";
-  std::string input, fullInput, out;
+  std::string input, fullInput, mainInput, out;
+  route::SlackOptions slackOptions;
+  bool tableOnly = false;
   std::vector<int> rows;
   route::Target target;
   route::SearchOptions options;
@@ -101,6 +188,20 @@ int main(int argc, char** argv) {
       input = value;
     } else if (takes("--full")) {
       fullInput = value;
+    } else if (takes("--main")) {
+      mainInput = value;
+    } else if (takes("--max-shift")) {
+      slackOptions.maxShift = std::max(1, std::atoi(value));
+    } else if (takes("--watch")) {
+      slackOptions.watchLine = std::atoi(value);
+      slackOptions.watch = [](int shift, long frame, const Player& p) {
+        std::printf("    shift %+d  frame %4ld  x %8.3f y %8.3f  cell %3d,%3d  vx %5.2f vy %6.2f  g%d  dash %d/%d%s\n",
+                    shift, frame, p.x, p.y, cellIndex(p.x + 12), cellIndex(p.y + 12), p.vx, p.vy, p.grounded,
+                    p.dashCapacity - p.dashesUsed, p.dashCapacity,
+                    p.pendingDirection != Direction::None ? "  pending" : "");
+      };
+    } else if (arg == "--table") {
+      tableOnly = true;
     } else if (takes("--out")) {
       out = std::filesystem::absolute(value).string();
     } else if (takes("--rows")) {
@@ -138,10 +239,19 @@ int main(int argc, char** argv) {
                  mode == "sheet" ? " and --rows FIRST,LAST" : "");
     return 2;
   }
-  std::vector<route::Segment> segments, fullSegments;
+  if (mode == "traps" && (input.empty() || fullInput.empty())) {
+    std::fprintf(stderr, "zanvelt-route: traps needs --input and --full\n");
+    return 2;
+  }
+  if ((mode == "slack" || mode == "trace" || mode == "search") && input.empty()) {
+    std::fprintf(stderr, "zanvelt-route: %s needs --input\n", mode.c_str());
+    return 2;
+  }
+  std::vector<route::Segment> segments, fullSegments, mainSegments;
   std::string error;
   if ((!input.empty() && !route::readScript(input, segments, error)) ||
-      (!fullInput.empty() && !route::readScript(fullInput, fullSegments, error))) {
+      (!fullInput.empty() && !route::readScript(fullInput, fullSegments, error)) ||
+      (!mainInput.empty() && !route::readScript(mainInput, mainSegments, error))) {
     std::fprintf(stderr, "zanvelt-route: %s\n", error.c_str());
     return 2;
   }
@@ -151,6 +261,13 @@ int main(int argc, char** argv) {
   }
   if (startUp(platform::Backend::Headless) != 0) return 2;
   platform::driver::seedRandom(1);
+
+  if (mode == "slack" || mode == "traps") {
+    const int status = mode == "slack" ? slack(segments, mainSegments, slackOptions, tableOnly)
+                                       : traps(segments, fullSegments);
+    shutDown();
+    return status;
+  }
 
   if (picture) {
     const route::Path path = route::followScript(segments);

@@ -13,6 +13,7 @@
 #include "play/message_line.h"
 #include "play/player.h"
 #include "play/save_data.h"
+#include "route/play_copy.h"
 #include "world/world_grid.h"
 
 namespace route {
@@ -153,29 +154,7 @@ class Searcher {
   // Only taken items, broken blocks and used orbs (and what a rescan brings
   // back from the map picture) ever differ from the root, so only those cells
   // are compared after a move: far cheaper than whole rooms.
-  void findChangeable(const WorldGrid& grid) {
-    for (int index = 0; index < CellCount; ++index) {
-      switch (root_[index]) {
-        case TileCode::BreakBlock:
-        case TileCode::DashItem:
-        case TileCode::MapItem:
-        case TileCode::GpsItem:
-        case TileCode::DashUpOrb:
-        case TileCode::DashDownOrb:
-        case TileCode::GravityItem:
-        case TileCode::AfterJumpItem:
-          changeable_.push_back(index);
-          continue;
-        default:
-          break;
-      }
-      int r, g, b, a;
-      if (platform::readPixel(grid.mapImage, index / GridRows, index % GridRows, r, g, b, a) != 0) continue;
-      const bool respawns = (r == 0 && g == 255 && b == 0) || (r == 0 && g == 128 && b == 0) ||
-                            (r == 128 && g == 0 && b == 0);
-      if (respawns) changeable_.push_back(index);
-    }
-  }
+  void findChangeable(const WorldGrid& grid) { changeable_ = changeableCells(grid); }
 
   // One frame as the play scene runs it, as far as the player is concerned.
   bool step(InputCounters& counters, replay::HeldControls held) {
