@@ -213,6 +213,8 @@ function canvasPicture(page) {
     const why = difference(await canvasPicture(browserSide.page), desktopSide.pictures[routeFrames]);
     if (why) throw new Error(`the canvas: ${why}`);
     await browserSide.page.evaluate(() => Module.storageIdle());
+    assert.ok(fs.existsSync(path.join(desktopDir, 'save.dat')),
+      `the route no longer saves by frame ${routeFrames}: firstSave wants updating`);
     saveDat = fs.readFileSync(path.join(desktopDir, 'save.dat'));
     const stored = Buffer.from(await browserSide.page.evaluate(() => Array.from(Module.FS.readFile('/player/save.dat'))));
     assert.ok(stored.equals(saveDat), 'the browser\'s save.dat holds the desktop\'s bytes');
